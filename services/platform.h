@@ -107,12 +107,14 @@ class Display {
   virtual void show(const Surface& canvas, const WindowLayout& layout) = 0;
 };
 
-// The window system's processing of pending events: button clicks are handed
-// to onClick; a request to close the window is handed to onClose.
+// The window system's processing of pending events: a click (press and
+// release inside one visible button of `layout`) is handed to onClick; a
+// request to close the window is handed to onClose.
 class Events {
  public:
   virtual ~Events() = default;
-  virtual void processPending(const std::function<void(Button)>& onClick,
+  virtual void processPending(const WindowLayout& layout,
+                              const std::function<void(Button)>& onClick,
                               const std::function<void()>& onClose) = 0;
 };
 
