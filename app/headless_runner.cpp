@@ -1,0 +1,118 @@
+#include "app/headless_runner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+
+#include "app/state_access.h"
+#include "services/sdl/sdl_pictures.h"
+#include "services/sdl/sdl_platform.h"
+#include "services/sdl/window_picture.h"
+#include "shell/startup.h"
+
+namespace skyrend {
+
+HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction> script,
+                               const std::filesystem::path& dataDir)
+    : session_(std::make_unique<SdlSession>(SdlSession::Mode::Headless)),
+      options_(options),
+      script_(std::move(script)),
+      clock_(options.tickBase),
+      pictures_(std::make_unique<SdlPictures>(dataDir)) {
+  platform_ = std::make_unique<Platform>(
+      Platform{keys_, clock_, sound_, display_, events_, pacer_, *pictures_});
+  const std::uint64_t seed = options.seed.value_or(0);
+  game_ = std::make_unique<Game>(*platform_, seed);
+  pacer_.onPace = [this] { onPace(); };
+  if (!options_.soundLog.empty()) {
+    soundLog_.open(options_.soundLog);
+    sound_.onOperation = [this](const std::string& op) {
+      soundLog_ << step_ << ' ' << op << '\n';
+    };
+  }
+}
+
+HeadlessRunner::~HeadlessRunner() = default;
+
+int HeadlessRunner::run() {
+  if (!options_.soundLog.empty() && !soundLog_) {
+    throw std::runtime_error("cannot write the sound log " + options_.soundLog);
+  }
+  Game& g = *game_;
+  createForm1(g);
+  Form1Load(g);
+  try {
+    beginStep();
+    runTicker(g);
+  } catch (const StepLimitReached&) {
+    return 0;
+  } catch (const ProgramEnd& end) {
+    return end.exitCode;
+  }
+  return 0;
+}
+
+const Surface& HeadlessRunner::windowPicture() {
+  if (!windowPicture_) windowPicture_ = std::make_unique<WindowPicture>();
+  return windowPicture_->compose(game_->BACK, game_->form);
+}
+
+void HeadlessRunner::onPace() {
+  afterStep();
+  clock_.advance(options_.stepMs);
+  ++step_;
+  if (options_.steps && step_ >= *options_.steps) throw StepLimitReached{};
+  beginStep();
+}
+
+void HeadlessRunner::afterStep() {
+  for (const StepFile& d : options_.dumps) {
+    if (d.step != step_) continue;
+    std::ofstream out(d.file);
+    writeStateJson(out, *game_, step_, clock_.GetTickCount());
+    if (!out) throw std::runtime_error("cannot write the dump " + d.file);
+  }
+  for (const StepFile& s : options_.shots) {
+    if (s.step != step_) continue;
+    if (!savePng(windowPicture(), s.file)) throw std::runtime_error("cannot write the shot " + s.file);
+  }
+}
+
+void HeadlessRunner::beginStep() {
+  applyScript();
+  if (beforeStep) beforeStep(*game_, step_);
+}
+
+void HeadlessRunner::applyScript() {
+  for (; nextAction_ < script_.size() && script_[nextAction_].step <= step_; ++nextAction_) {
+    const ScriptAction& a = script_[nextAction_];
+    switch (a.kind) {
+      case ScriptAction::Kind::Hold:
+        for (int k : a.keys) keys_.hold(k);
+        break;
+      case ScriptAction::Kind::Release:
+        for (int k : a.keys) keys_.release(k);
+        break;
+      case ScriptAction::Kind::Click:
+        events_.click(a.button);
+        break;
+      case ScriptAction::Kind::Set: {
+        std::string why;
+        setVariable(*game_, a.name, a.value, why);  // checked when the script was read
+        break;
+      }
+    }
+  }
+}
+
+bool savePng(const Surface& s, const std::filesystem::path& file) {
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<Pixel*>(s.px.data()), s.w, s.h, 32, s.w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!view) return false;
+  const bool ok = IMG_SavePNG(view, file.string().c_str()) == 0;
+  SDL_FreeSurface(view);
+  return ok;
+}
+
+}  // namespace skyrend

@@ -1,0 +1,78 @@
+#pragma once
+// Runs the real game without a window or audio device: the same start-up,
+// title ticks, frames and ending screens, on a virtual clock with scripted
+// keys and clicks. A step is the work between two pacing points, counted
+// from 0 (the first title tick is step 0); the clock starts at the tick
+// base and advances by the step length at every pacing point.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "services/headless/headless_platform.h"
+#include "shell/game.h"
+
+namespace skyrend {
+
+class WindowPicture;
+class SdlPictures;
+class SdlSession;
+
+class HeadlessRunner {
+ public:
+  HeadlessRunner(const Options& options, std::vector<ScriptAction> script,
+                 const std::filesystem::path& dataDir);
+  ~HeadlessRunner();
+
+  // Start-up, then ticks and frames until Endit or the step limit. Returns
+  // the exit code; a bad picture file throws PictureError.
+  int run();
+
+  // Called just before each step runs, after that step's script lines: a
+  // test pilot reads the game and holds keys here.
+  std::function<void(Game&, long step)> beforeStep;
+
+  Game& game() { return *game_; }
+  ScriptedKeys& keys() { return keys_; }
+  ScriptedEvents& events() { return events_; }
+  VirtualClock& clock() { return clock_; }
+  SoundLog& sound() { return sound_; }
+  RecordingDisplay& display() { return display_; }
+  long step() const { return step_; }
+
+  // The window's picture as it stands (labels and buttons included).
+  const Surface& windowPicture();
+
+ private:
+  struct StepLimitReached {};
+  void onPace();
+  void afterStep();
+  void beginStep();
+  void applyScript();
+
+  std::unique_ptr<SdlSession> session_;
+  Options options_;
+  std::vector<ScriptAction> script_;
+  std::size_t nextAction_ = 0;
+  long step_ = 0;
+
+  ScriptedKeys keys_;
+  VirtualClock clock_;
+  SoundLog sound_;
+  RecordingDisplay display_;
+  ScriptedEvents events_;
+  CallbackPacer pacer_;
+  std::unique_ptr<SdlPictures> pictures_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<WindowPicture> windowPicture_;
+  std::ofstream soundLog_;
+};
+
+// Saves a surface as a PNG file; false when it cannot be written.
+bool savePng(const Surface& s, const std::filesystem::path& file);
+
+}  // namespace skyrend

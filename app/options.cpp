@@ -1,0 +1,82 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace skyrend {
+
+const char* const kUsage =
+    "usage: skyrend [--windowed]\n"
+    "       skyrend --headless [--seed N] [--step-ms MS] [--tick-base MS] [--script FILE]\n"
+    "               [--steps N] [--shot STEP:FILE.png]... [--dump STEP:FILE.json]...\n"
+    "               [--sound-log FILE]\n"
+    "\n"
+    "  --windowed          play in a normal resizable window instead of full screen\n"
+    "  --headless          run without a window or audio device on a virtual clock\n"
+    "  --seed N            seed of the random numbers (default: the time of day)\n"
+    "  --step-ms MS        virtual milliseconds per step (default 16, 0 allowed)\n"
+    "  --tick-base MS      the virtual clock's start, 0 to 4294967295 (default 1000000)\n"
+    "  --script FILE       lines 'STEP hold|release KEY...', 'STEP click CM1|CM2|CM3',\n"
+    "                      'STEP set NAME VALUE', applied just before step STEP\n"
+    "  --steps N           stop after N steps (exit 0)\n"
+    "  --shot STEP:FILE    save the window's picture after step STEP as PNG\n"
+    "  --dump STEP:FILE    write the game state after step STEP as JSON\n"
+    "  --sound-log FILE    write one line per sound operation: 'STEP cue F' or 'STEP mci C'\n"
+    "  --help              show this text\n";
+
+namespace {
+
+template <typename T>
+T parseWhole(const std::string& option, const std::string& text, T min, T max) {
+  unsigned long long v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || p != end || v < static_cast<unsigned long long>(min) ||
+      v > static_cast<unsigned long long>(max)) {
+    throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max) + ", not '" + text + "'");
+  }
+  return static_cast<T>(v);
+}
+
+StepFile parseStepFile(const std::string& option, const std::string& text) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 == text.size()) {
+    throw UsageError(option + " takes STEP:FILE, not '" + text + "'");
+  }
+  return {parseWhole<long>(option, text.substr(0, colon), 0, std::numeric_limits<long>::max()),
+          text.substr(colon + 1)};
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  std::string headlessOnly;  // the last option given that needs --headless
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (a != "--seed") headlessOnly = a;  // a seed suits the window too
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--windowed") o.windowed = true;
+    else if (a == "--seed") o.seed = parseWhole<std::uint64_t>(a, value(), 0, std::numeric_limits<std::uint64_t>::max());
+    else if (a == "--step-ms") o.stepMs = parseWhole<std::uint32_t>(a, value(), 0, 1000000);
+    else if (a == "--tick-base") o.tickBase = parseWhole<std::uint32_t>(a, value(), 0, 4294967295u);
+    else if (a == "--script") o.scriptFile = value();
+    else if (a == "--steps") o.steps = parseWhole<long>(a, value(), 0, std::numeric_limits<long>::max());
+    else if (a == "--shot") o.shots.push_back(parseStepFile(a, value()));
+    else if (a == "--dump") o.dumps.push_back(parseStepFile(a, value()));
+    else if (a == "--sound-log") o.soundLog = value();
+    else throw UsageError("unknown option '" + a + "'");
+  }
+  if (!headlessOnly.empty() && !o.headless && !o.help) {
+    throw UsageError(headlessOnly + " needs --headless");
+  }
+  return o;
+}
+
+}  // namespace skyrend

@@ -1,0 +1,39 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace skyrend {
+
+struct StepFile {
+  long step;
+  std::string file;
+};
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool windowed = false;
+  std::optional<std::uint64_t> seed;
+  std::uint32_t stepMs = 16;
+  std::uint32_t tickBase = 1000000;
+  std::string scriptFile;
+  std::optional<long> steps;
+  std::vector<StepFile> shots;
+  std::vector<StepFile> dumps;
+  std::string soundLog;
+};
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError with a one-line reason for anything it cannot take.
+Options parseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace skyrend

@@ -1,0 +1,26 @@
+#pragma once
+// Reading and writing the game state by the names the game uses, for the
+// runner's `set` and its JSON dump.
+#include <ostream>
+#include <string>
+
+#include "shell/game.h"
+
+namespace skyrend {
+
+// True when `name` (a scalar, "FlakX[3]", "Bullets[2].Alive", ...) names a
+// variable of the record; `why` says what is wrong otherwise.
+bool isSettable(const std::string& name, std::string& why);
+
+// Sets the variable to the value (a number, or text for String variables).
+// Returns false with a reason when the name or the value does not fit.
+bool setVariable(GameState& s, const std::string& name, const std::string& value,
+                 std::string& why);
+
+const char* screenName(Screen s);
+
+// One JSON object: step, tick, screen, every scalar under its name, the
+// last-shot times, and the tables over their full bounds.
+void writeStateJson(std::ostream& out, const Game& g, long step, std::uint32_t tick);
+
+}  // namespace skyrend

@@ -1,0 +1,34 @@
+#pragma once
+#include "shell/game.h"
+
+namespace skyrend {
+
+// Creates the window's stored controls and pictures: the canvas at its
+// stored place, the buttons with their faces, the hidden labels and the
+// sprite sheets. Throws PictureError for a sheet that is missing, unreadable
+// or too small.
+void createForm1(Game& g);
+
+// The Load handler of Form1: start-up, once. Every picture is loaded and
+// checked before the display is touched, so a bad picture file (PictureError)
+// stops the program with the desktop unchanged.
+void Form1Load(Game& g);
+
+// Runs the ticker: one title tick after another, each ended by a pacing
+// point, until the program ends. The tick that starts a game never returns.
+void runTicker(Game& g);
+
+// Restores the display, closes all music and ends the program (throws
+// ProgramEnd); it never returns.
+[[noreturn]] void Endit(Game& g);
+
+// The place and file of each picture slot, and the least size that the
+// drawing code reads from it.
+struct PictureSlot {
+  int slot;
+  const char* file;
+  int minW, minH;
+};
+extern const PictureSlot kPictureSlotTable[kPictureSlots];
+
+}  // namespace skyrend
