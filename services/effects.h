@@ -42,36 +42,79 @@ void fxBitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int 
 // drawn; sampling is nearest-neighbour, so edges stay hard and no key-coloured
 // fringe appears. The centre of a cell is (w/2, h/2) in whole pixels, so at
 // angle 0 the cell lands with its top-left corner at (x - w/2, y - h/2).
+// Each destination pixel takes the cell pixel under its own centre turned
+// back by angle, so a 90-degree turn of an even-sized cell is an exact
+// permutation of its pixels. A NaN or infinite angle counts as 0.
 void fxRotate(Surface& dst, int x, int y, const Surface& src, int sx, int sy, int w, int h,
               double angle, ColorRef key, int flags);
 
+// The same picture as fxRotate, found the slow and obvious way: every pixel
+// of dst is turned back into the cell and tested on its own. It exists so the
+// tests can hold the fast row walk to it, pixel for pixel.
+void fxRotateReference(Surface& dst, int x, int y, const Surface& src, int sx, int sy, int w,
+                       int h, double angle, ColorRef key);
+
 // The sw×sh region at (sx, sy) of src laid over the w×h region at (x, y) of
-// dst with opacity alpha/255 (0..255); source pixels equal to key are left
-// out. The game always passes equal sizes; the overlap of the two is used.
+// dst with opacity alpha/255 (0..255, clamped); source pixels equal to key are
+// left out. Each channel is (src·alpha + dst·(255 − alpha)) / 255, rounded to
+// nearest, so 255 is a keyed copy and 0 leaves dst as it was. The game always
+// passes equal sizes; the overlap of the two is used, as in the filters below.
 void fxAlphaBlend(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
                   int sw, int sh, int alpha, ColorRef key, int flags);
 
 // Copies the source as squares of block×block pixels of one colour (the
-// colour of the square's top-left source pixel); block 0 or 1 copies it
-// unchanged. Squares are aligned to the destination rectangle's corner.
+// colour of the square's top-left source pixel); block 0 or 1 (or less)
+// copies it unchanged. Squares are aligned to the destination rectangle's
+// corner; a square cut by an edge of either surface takes its colour from the
+// first pixel of it that is drawn.
 void fxMosaic(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
               int sw, int sh, int block, int flags);
 
 // Copies the source with every hue turned by shift, in whole turns of the
 // colour circle (0.5 gives the complementary colours; -0.65 turns by 234
-// degrees the other way). Brightness is kept.
+// degrees the other way; 1/3 takes red to green). The colour is turned about
+// the grey axis, which keeps R+G+B, so brightness is kept up to clamping.
+// A NaN or infinite shift counts as 0.
 void fxHue(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw,
            int sh, double shift, int flags);
 
 // Copies the source with its saturation changed by amount percent: 0 keeps
-// it, 100 doubles it, -100 gives grey.
+// it, 100 doubles it, -100 gives grey. Each channel moves away from (or
+// towards) the pixel's luma, (77R + 150G + 29B) / 256; amount is clamped to
+// -100..1000.
 void fxSaturation(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
                   int sw, int sh, int amount, int flags);
 
 // Lights dst in colour around (x, y): radius px of reach, strength 0..255 of
 // the light at its centre, core px of full strength; mode 1 adds the light
 // to what is there (the only mode the game uses; other modes do the same).
+// A pixel at distance d from (x, y) gets colour·strength/255 times 1 inside
+// the core, 0 from the radius on, and a smoothstep between, added per channel
+// and saturated at 255.
 void fxLight(Surface& dst, int x, int y, ColorRef colour, int radius, int strength, int core,
              int mode);
+
+// Shared by the effects sources; callers have no use for them.
+namespace fxdetail {
+
+// A copy between two surfaces cut down to what both can hold: dst pixels
+// (dx..dx+w, dy..dy+h) take src pixels (sx..sx+w, sy..sy+h), all inside.
+struct CopyRect {
+  int dx = 0, dy = 0, sx = 0, sy = 0, w = 0, h = 0;
+};
+
+// A surface whose pixel store really holds w×h pixels; anything else is
+// treated as empty, so a hand-built Surface cannot lead a routine astray.
+bool usable(const Surface& s);
+
+// Clips the w×h copy from (sx, sy) of src to (x, y) of dst; false when
+// nothing is left. 64-bit so that coordinates near ±2^31 cannot wrap.
+bool clipCopy(const Surface& dst, long long x, long long y, long long w, long long h,
+              const Surface& src, long long sx, long long sy, CopyRect& out);
+
+// One row of a keyed copy: src pixels whose RGB is not keyRgb, made opaque.
+void keyedCopyRow(Pixel* dst, const Pixel* src, int n, Pixel keyRgb);
+
+}  // namespace fxdetail
 
 }  // namespace skyrend
