@@ -1,0 +1,92 @@
+#include "tests/support/test_game.h"
+
+#include <sstream>
+
+#include "app/script.h"
+#include "play/game_loop.h"
+#include "services/sdl/sdl_pictures.h"
+#include "services/sdl/sdl_platform.h"
+#include "shell/startup.h"
+
+namespace skyrend::test {
+
+std::string dataDir() { return SKYREND_DATA_DIR; }
+
+Surface FilePictures::load(const std::string& name) {
+  static SdlSession session(SdlSession::Mode::Headless);
+  SdlPictures pictures(dataDir());
+  return pictures.load(name);
+}
+
+TestGame::TestGame(std::uint64_t seed, std::uint32_t tickBase)
+    : clock(tickBase),
+      platform{keys, clock, sound, display, events, pacer, noPictures},
+      g(platform, seed) {
+  g.rnd.reseed(seed);
+  pacer.onPace = [this] { clock.advance(stepMs); };
+}
+
+void TestGame::loadPictures() {
+  static const Pictures loaded = [] {
+    TestGame probe;
+    FilePictures files;
+    Platform p{probe.keys, probe.clock, probe.sound, probe.display, probe.events, probe.pacer, files};
+    Game g(p, 1);
+    createForm1(g);
+    Form1Load(g);
+    return g.pics;
+  }();
+  g.pics = loaded;
+  g.form.CM1.face = &g.pics.CM1Face;
+  g.form.CM2.face = &g.pics.CM2Face;
+  g.form.CM3.face = &g.pics.CM3Face;
+}
+
+void TestGame::startValues() {
+  setStartValues(g);
+  // The first formation as start-up places it.
+  CreateNewAsteroid(g, 1000, 80, 38);
+  CreateNewAsteroid(g, 1000, 170, 38);
+  CreateNewAsteroid(g, 1000, 260, 38);
+  CreateNewAsteroid(g, 1500, 200, 38);
+  for (Single y : {270.0f, 340.0f, 410.0f}) {
+    const Single x = 1500 + 200 * g.Rnd();
+    CreateNewAsteroid(g, x, y, 38);
+  }
+  g.TitleStartTick = g.tickCount();
+}
+
+void TestGame::startPlaying(int players, int lives) {
+  startValues();
+  g.Players = static_cast<Integer>(players);
+  g.MaxShots = players == 2 ? 6 : 3;
+  g.Lives = static_cast<Integer>(lives);
+  g.form.backY = 20;
+  g.form.LABEL1.visible = g.form.Label3.visible = g.form.Label4.visible = true;
+  g.ThisTick = g.tickCount();
+  g.LastTick = g.ThisTick;
+  g.screen = Screen::Play;
+}
+
+void TestGame::frame() { runFrame(g); }
+
+RunResult runHeadless(Options options, const std::string& script,
+                      const std::function<void(HeadlessRunner&)>& inspect,
+                      const std::function<void(Game&, long)>& beforeStep) {
+  options.headless = true;
+  if (!options.seed) options.seed = 1;
+  std::istringstream in(script);
+  HeadlessRunner runner(options, parseScript(in), dataDir());
+  runner.beforeStep = beforeStep;
+  RunResult result;
+  try {
+    result.exitCode = runner.run();
+  } catch (const std::exception& e) {
+    result.exitCode = 1;
+    result.error = e.what();
+  }
+  if (inspect) inspect(runner);
+  return result;
+}
+
+}  // namespace skyrend::test
