@@ -1,0 +1,106 @@
+#pragma once
+// The platform services on SDL2: the session that initialises SDL, the
+// display, key state, clock, event processing and frame pacing. (Sound lives
+// in mixer_sound.h, pictures in sdl_pictures.h.)
+#include <cstdint>
+#include <optional>
+
+#include "services/platform.h"
+#include "services/sdl/sdl_handles.h"
+#include "services/sdl/window_picture.h"
+
+namespace skyrend {
+
+// Owns the SDL libraries' lifetime: construct it before any other SDL service
+// and destroy it after them all.
+class SdlSession {
+ public:
+  enum class Mode {
+    Game,      // video, events, timer; pictures; fonts
+    Headless,  // pictures and fonts only: no display, no sound device
+  };
+  // Throws std::runtime_error if SDL itself cannot start (for the game: no
+  // video driver at all). Missing picture codecs or fonts are not fatal here.
+  explicit SdlSession(Mode mode);
+  ~SdlSession();
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+
+ private:
+  std::uint32_t sdlFlags_ = 0;
+  bool ttf_ = false;
+};
+
+// The window, full screen on the desktop with the 800x600 picture scaled and
+// letterboxed, or a resizable window (same letterboxing) when `windowed`.
+// Nothing is shown before SetDisplayMode.
+class SdlDisplay : public Display {
+ public:
+  // Cooperative levels the game asks for.
+  static constexpr std::int32_t kExclusive = 81;
+  static constexpr std::int32_t kNormal = 8;
+
+  explicit SdlDisplay(bool windowed = false, LabelFontFiles fonts = findLabelFonts());
+  ~SdlDisplay() override;
+
+  void SetCooperativeLevel(const std::string& window, std::int32_t flags) override;
+  // Opens the window; throws std::runtime_error with SDL's reason if it cannot.
+  void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate, std::int32_t flags) override;
+  void RestoreDisplayMode() override;
+  void show(const Surface& canvas, const WindowLayout& layout) override;
+
+  std::int32_t cooperativeLevel() const { return level_; }
+  bool isOpen() const { return window_ != nullptr; }
+
+ private:
+  bool windowed_;
+  std::int32_t level_ = 0;
+  WindowPicture picture_;
+  // Declared in creation order so they are destroyed texture first.
+  SdlWindowPtr window_;
+  SdlRendererPtr renderer_;
+  SdlTexturePtr texture_;
+};
+
+// Key state read from SDL's keyboard state at the moment of the call.
+class SdlKeys : public Keys {
+ public:
+  std::int16_t GetAsyncKeyState(int virtualKey) override;
+};
+
+class SdlClock : public Clock {
+ public:
+  std::uint32_t GetTickCount() override;
+};
+
+// The visible button under a point of the window picture, if any.
+std::optional<Button> buttonAt(const WindowLayout& layout, int x, int y);
+
+class SdlEvents : public Events {
+ public:
+  void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
+                      const std::function<void()>& onClose) override;
+
+ private:
+  // The button a left press went down on, waiting for its release.
+  std::optional<Button> pressed_;
+};
+
+// Waits for the next 1/60 s deadline.
+class SdlPacer : public Pacer {
+ public:
+  static constexpr int kStepsPerSecond = 60;
+  static constexpr int kStallMs = 100;
+
+  SdlPacer();
+  void pace() override;
+
+ private:
+  std::uint64_t ticksPerSecond_;
+  std::uint64_t period_;
+  std::uint64_t stallLimit_;
+  std::uint64_t deadline_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace skyrend

@@ -1,0 +1,70 @@
+#pragma once
+// The window's own picture: its background, the labels, the canvas at its
+// place and the picture buttons, composed into one surface. Used by the real
+// display and by the headless runner's screenshots, so it needs no video
+// subsystem: only TTF_Init for the labels' text.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/platform.h"
+#include "services/sdl/sdl_handles.h"
+
+namespace skyrend {
+
+// Where the labels' two fonts live. The captions mix Latin text with Chinese:
+// Latin runs use a font with Arial's metrics, everything it lacks goes to a
+// CJK font. An empty or unopenable path just leaves that font out.
+struct LabelFontFiles {
+  std::string latinPath;
+  long latinIndex = 0;
+  std::string cjkPath;
+  long cjkIndex = 0;
+};
+
+// Asks fontconfig for "Liberation Sans" (or the nearest sans) and for a font
+// covering simplified Chinese.
+LabelFontFiles findLabelFonts();
+
+class WindowPicture {
+ public:
+  static constexpr int kWidth = 800;
+  static constexpr int kHeight = 600;
+
+  explicit WindowPicture(LabelFontFiles fonts = findLabelFonts());
+  WindowPicture(const WindowPicture&) = delete;
+  WindowPicture& operator=(const WindowPicture&) = delete;
+
+  // Returns the composed picture; it is the same surface every time, valid
+  // until the next call.
+  const Surface& compose(const Surface& canvas, const WindowLayout& layout);
+
+ private:
+  struct Fonts {
+    int points = 0;
+    TtfFontPtr latin;
+    TtfFontPtr cjk;
+  };
+  // A label's caption rendered as coverage (0..255) over the part of its box
+  // the text fills; rebuilt only when what it depends on changes.
+  struct Caption {
+    bool valid = false;
+    std::string text;
+    int points = 0, boxW = 0, boxH = 0;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> coverage;
+  };
+
+  Fonts* fontsFor(int points);
+  void renderCaption(const LabelControl& label, Caption& cache);
+  void drawLabel(const LabelControl& label, Caption& cache);
+  void copyRect(const Surface& src, int dx, int dy, int w, int h);
+
+  LabelFontFiles files_;
+  std::vector<Fonts> fonts_;
+  std::array<Caption, 3> captions_;
+  Surface picture_;
+};
+
+}  // namespace skyrend

@@ -1,0 +1,165 @@
+#include "services/sdl/sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "services/sdl/pacing.h"
+
+namespace skyrend {
+namespace {
+
+// ---- pacing arithmetic ----------------------------------------------------
+
+constexpr std::uint64_t kHz = 1'000'000'000;  // counter ticks per second
+constexpr std::uint64_t kMs = kHz / 1000;
+constexpr std::uint64_t kPeriod = kHz / 60;
+constexpr std::uint64_t kStall = 100 * kMs;
+constexpr std::uint64_t kTop = std::numeric_limits<std::uint64_t>::max();
+
+TEST(Pacing, NextDeadline) {
+  struct Case {
+    const char* what;
+    std::uint64_t previous, now, expected;
+  };
+  const Case cases[] = {
+      {"early: one period on", 1000 * kMs, 1001 * kMs, 1000 * kMs + kPeriod},
+      {"a little late: still absolute, to catch up", 1000 * kMs, 1000 * kMs + kPeriod + 50 * kMs,
+       1000 * kMs + kPeriod},
+      {"stalled: restart at now", 1000 * kMs, 1000 * kMs + kPeriod + 101 * kMs, 1101 * kMs + kPeriod},
+      {"across the counter's wrap", kTop - kMs, 5, kTop - kMs + kPeriod},
+      {"stalled across the wrap", kTop - kMs, 500 * kMs, 500 * kMs},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pacing::nextDeadline(c.previous, c.now, kPeriod, kStall), c.expected) << c.what;
+  }
+}
+
+TEST(Pacing, SleepLeavesAtMostTheLastMillisecondToSpin) {
+  struct Case {
+    const char* what;
+    std::uint64_t now, deadline;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"a whole period ahead", 0, kPeriod, 16},
+      {"exactly 3 ms ahead", 10, 10 + 3 * kMs, 2},
+      {"just over 1 ms", 0, kMs + 1, 1},
+      {"exactly 1 ms: spin", 0, kMs, 0},
+      {"half a ms: spin", 0, kMs / 2, 0},
+      {"at the deadline", 7, 7, 0},
+      {"past the deadline: no 49-day sleep", 20 * kMs, 3 * kMs, 0},
+      {"deadline wrapped past zero", kTop - kMs, 2 * kMs, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pacing::sleepMs(c.now, c.deadline, kHz), c.expected) << c.what;
+}
+
+// ---- display and events on the dummy video driver ---------------------------
+
+class SdlGameTest : public testing::Test {
+ protected:
+  SdlSession session_{SdlSession::Mode::Game};
+};
+
+TEST_F(SdlGameTest, DisplayOpensShowsAndGivesTheDesktopBack) {
+  for (const bool windowed : {false, true}) {
+    SCOPED_TRACE(windowed ? "windowed" : "full screen");
+    SdlDisplay display(windowed);
+    Surface canvas(800, 600, 0xFF204060);
+    WindowLayout layout;
+    display.show(canvas, layout);  // before the mode is set: nothing to show on
+    display.RestoreDisplayMode();  // before the mode is set: nothing to give back
+    EXPECT_FALSE(display.isOpen());
+
+    display.SetCooperativeLevel("Form1", SdlDisplay::kExclusive);
+    display.SetDisplayMode(800, 600, 32, 0, 0);
+    EXPECT_TRUE(display.isOpen());
+    layout.LABEL1 = {48, 1, 100, 25, true, "第  1  关", 0xFF0000, true, 0x000080, 12};
+    display.show(canvas, layout);
+    display.show(canvas, layout);
+
+    display.RestoreDisplayMode();
+    display.SetCooperativeLevel("BACK", SdlDisplay::kNormal);
+    display.RestoreDisplayMode();
+    EXPECT_FALSE(display.isOpen());
+    EXPECT_EQ(display.cooperativeLevel(), SdlDisplay::kNormal);
+  }
+}
+
+void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void pushClick(int downX, int downY, int upX, int upY, Uint8 button = SDL_BUTTON_LEFT) {
+  pushMouse(SDL_MOUSEBUTTONDOWN, downX, downY, button);
+  pushMouse(SDL_MOUSEBUTTONUP, upX, upY, button);
+}
+
+class SdlEventsTest : public SdlGameTest {
+ protected:
+  SdlEventsTest() {
+    layout_.CM1 = {600, 400, 150, 50, true, nullptr};
+    layout_.CM2 = {600, 460, 150, 50, true, nullptr};
+    layout_.CM3 = {600, 520, 150, 50, false, nullptr};
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void process() {
+    events_.processPending(
+        layout_, [this](Button b) { clicks_.push_back(b); }, [this] { ++closes_; });
+  }
+
+  WindowLayout layout_;
+  SdlEvents events_;
+  std::vector<Button> clicks_;
+  int closes_ = 0;
+};
+
+TEST_F(SdlEventsTest, ClickIsPressAndReleaseInsideOneVisibleButton) {
+  pushClick(600, 400, 749, 449);  // CM1, corner to corner
+  pushClick(610, 470, 620, 480);  // CM2
+  pushClick(610, 410, 610, 470);  // CM1 down, CM2 up: nothing
+  pushClick(610, 530, 610, 530);  // invisible CM3: nothing
+  pushClick(750, 410, 750, 410);  // just right of CM1: nothing
+  pushClick(610, 410, 610, 410, SDL_BUTTON_RIGHT);
+  process();
+  EXPECT_EQ(clicks_, (std::vector<Button>{Button::CM1, Button::CM2}));
+  EXPECT_EQ(closes_, 0);
+}
+
+TEST_F(SdlEventsTest, PressAndReleaseMayFallInDifferentCalls) {
+  pushMouse(SDL_MOUSEBUTTONDOWN, 610, 410);
+  process();
+  pushMouse(SDL_MOUSEBUTTONUP, 612, 412);
+  process();
+  EXPECT_EQ(clicks_, std::vector<Button>{Button::CM1});
+}
+
+TEST_F(SdlEventsTest, CloseRequestIsHeardOnceAndMayThrow) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close);
+  SDL_PushEvent(&quit);
+  process();
+  EXPECT_EQ(closes_, 1);
+
+  // The game ends by throwing from onClose; the events object stays usable.
+  SDL_PushEvent(&quit);
+  pushClick(610, 410, 610, 410);
+  struct Ended {};
+  EXPECT_THROW(events_.processPending(layout_, [](Button) {}, [] { throw Ended{}; }), Ended);
+  process();
+  EXPECT_EQ(clicks_, std::vector<Button>{Button::CM1});
+}
+
+}  // namespace
+}  // namespace skyrend
