@@ -74,10 +74,16 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   if (window_) return;
   // Smooth scaling to the desktop's size; the letterbox keeps the aspect.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  const Uint32 flags =
-      windowed_ ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-  SdlWindowPtr window(
-      SDL_CreateWindow("Skyrend", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
+  SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), width, height};
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (!windowed_) {
+    flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    // Cover the desktop from the start: without a window manager (a bare X
+    // server) the full-screen request alone leaves an 800x600 window that SDL
+    // believes to be desktop-sized.
+    SDL_GetDisplayBounds(0, &place);
+  }
+  SdlWindowPtr window(SDL_CreateWindow("Skyrend", place.x, place.y, place.w, place.h, flags));
   if (!window) failSdl("cannot open the game window");
   SdlRendererPtr renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) failSdl("cannot draw into the game window");

@@ -12,13 +12,13 @@ namespace {
 constexpr unsigned kDpi = 96;
 constexpr const char* kCjkFallback = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-bool matchFont(const char* pattern, std::string& path, long& index) {
+bool matchFont(FcConfig* config, const char* pattern, std::string& path, long& index) {
   FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!wanted) return false;
-  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+  FcConfigSubstitute(config, wanted, FcMatchPattern);
   FcDefaultSubstitute(wanted);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+  FcPattern* found = FcFontMatch(config, wanted, &result);
   FcPatternDestroy(wanted);
   if (!found) return false;
   FcChar8* file = nullptr;
@@ -88,8 +88,13 @@ std::uint8_t blendChannel(Pixel under, Pixel over, int shift, unsigned a) {
 
 LabelFontFiles findLabelFonts() {
   LabelFontFiles files;
-  matchFont("Liberation Sans", files.latinPath, files.latinIndex);
-  if (!matchFont(":lang=zh-cn", files.cjkPath, files.cjkIndex)) {
+  // A configuration of our own, dropped after the look-up, rather than
+  // fontconfig's global one, which would stay allocated for the whole run.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config) matchFont(config, "Liberation Sans", files.latinPath, files.latinIndex);
+  const bool cjkFound = config && matchFont(config, ":lang=zh-cn", files.cjkPath, files.cjkIndex);
+  if (config) FcConfigDestroy(config);
+  if (!cjkFound) {
     std::error_code ec;
     if (std::filesystem::exists(kCjkFallback, ec)) files.cjkPath = kCjkFallback;
   }
