@@ -61,7 +61,7 @@ Image drawExplosionStrip() {
     const double reach = i == 0 ? 0 : rng.range(0.15, 0.75);
     Puff p{rng.range(0, 2 * M_PI), reach, rng.range(0.28, 0.42), 0, 0};
     p.heat = 1.05 - reach * 0.6 + rng.range(-0.1, 0.1);  // hotter at the heart
-    p.life = rng.range(0.72, 1.0) - reach * 0.15;
+    p.life = i < 3 ? 1.1 : rng.range(0.72, 1.0) - reach * 0.15;  // a last wisp lingers
     puffs.push_back(p);
   }
   // Draw the outer puffs first so the hot heart sits on top.
