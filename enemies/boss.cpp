@@ -1,10 +1,101 @@
-// Placeholder: filled in when this part of the game is built.
+// The missiles and the boss. Both missile kinds share MissileX/MissileY
+// slots 1 to 10; they are never on screen in the same frame.
 #include "enemies/boss.h"
+
+#include "enemies/enemy_common.h"
+#include "flow/explosions.h"
+#include "play/drawing.h"
+#include "shell/sound_ops.h"
 
 namespace skyrend {
 
-void salvoStep(Game&) {}
-void smallMissileStep(Game&) {}
-void bossStep(Game&) {}
+namespace {
+
+constexpr int kSalvoMissiles = 10;
+
+// Either kind that got past the left edge comes in again from the right.
+void relaunchPassed(Game& g, int i) {
+  const Single rx = g.Rnd();
+  g.MissileX[i] = randomWhole(rx, 300, 800);
+  const Single ry = g.Rnd();
+  g.MissileY[i] = randomWhole(ry, 400, 80);
+}
+
+// A missile that hit a player restarts at once at the right, so it costs
+// at most one life per frame; the large ones spread further out.
+void missileHits(Game& g, int i, Single spanX) {
+  for (int n = 1; n <= playersToTest(g); ++n) {
+    const Single px = playerX(g, n);
+    const Single py = playerY(g, n);
+    const Single mx = g.MissileX[i];
+    const Single my = g.MissileY[i];
+    if (px < mx && mx < px + 128 && py < my && my < py + 52) {
+      playCue(g, "SOUND\\EXP4.wav");
+      const Single rx = g.Rnd();
+      g.MissileX[i] = randomWhole(rx, spanX, 800);
+      const Single ry = g.Rnd();
+      g.MissileY[i] = randomWhole(ry, 420, 70);
+      hitPlayer(g, n);
+    }
+  }
+}
+
+// Stages 1 to 5 send 5 to 9 small missiles.
+int streamLength(const Game& g) {
+  if (g.Stage < 1 || g.Stage > 5) return 0;
+  return static_cast<int>(g.Stage) + 4;
+}
+
+bool streamWindow(Integer p) {
+  return (p >= 0 && p <= 2) || (p >= 15 && p <= 18) || (p >= 24 && p <= 26);
+}
+
+}  // namespace
+
+void salvoStep(Game& g) {
+  for (int i = 1; i <= kSalvoMissiles; ++i) {
+    drawKeyedRotate(g.BACK, CLng(g.MissileX[i]), CLng(g.MissileY[i]), g.pics.PIC[27], 0, 0, 67, 67,
+                    0, kKeyMagenta);
+    g.MissileX[i] = static_cast<Single>(g.MissileX[i] - g.FrameMs * 0.4);
+    if (g.MissileX[i] < 0) relaunchPassed(g, i);
+    missileHits(g, i, 400);
+  }
+}
+
+// Between its windows the stream is left where it is.
+void smallMissileStep(Game& g) {
+  if (!streamWindow(g.Progress)) return;
+  const int length = streamLength(g);
+  for (int i = 1; i <= length; ++i) {
+    drawKeyedRotate(g.BACK, CLng(g.MissileX[i]), CLng(g.MissileY[i]), g.pics.PIC[26], 0, 0, 26, 26,
+                    0, kKeyGreen);
+    g.MissileX[i] = static_cast<Single>(g.MissileX[i] - g.FrameMs * 0.35);
+    if (g.MissileX[i] < 0) relaunchPassed(g, i);
+    missileHits(g, i, 300);
+  }
+}
+
+// The boss adds BobStep where the formation enemies subtract it, sharing
+// its sign with them. After its last hit it shows its lower image, and goes
+// on flying and ramming until its death explosion ends.
+void bossStep(Game& g) {
+  if (g.Stage >= 1 && g.Stage <= 5) {
+    const int row = g.BossHits > 0 ? 0 : 256;
+    drawKeyedRotate(g.BACK, CLng(g.BossX), CLng(g.BossY), g.pics.PIC[14 + g.Stage], 0, row, 256,
+                    256, 0, kKeyGreen);
+  }
+  g.BossY = g.BossY + g.BobStep;
+  if (g.BossY > 400 || g.BossY < 200) g.BobStep = -g.BobStep;
+  g.BossX = static_cast<Single>(g.BossX - g.FrameMs * 0.12);
+  if (g.BossX < -128) g.BossX = 928;
+  // The player's top-left point against a box around the boss's centre.
+  for (int n = 1; n <= playersToTest(g); ++n) {
+    const Single px = playerX(g, n);
+    const Single py = playerY(g, n);
+    if (g.BossX - 200 < px && px < g.BossX + 128 && g.BossY - 110 < py && py < g.BossY + 75) {
+      hitPlayer(g, n);
+    }
+  }
+}
 
 }  // namespace skyrend

@@ -1,8 +1,130 @@
-// Placeholder: filled in when this part of the game is built.
+// The script every stage plays: six trigger values of Progress, each
+// switching the phase flags, creating the next wave and re-seeding the
+// missiles and flak it needs.
 #include "enemies/wave_script.h"
+
+#include "enemies/enemy_common.h"
+#include "shell/sound_ops.h"
 
 namespace skyrend {
 
-void waveScript(Game&) {}
+namespace {
+
+void seedMissiles(Game& g, int last, Single spanX, Single spanY, Single baseY) {
+  for (int i = 1; i <= last; ++i) {
+    const Single rx = g.Rnd();
+    g.MissileX[i] = randomWhole(rx, spanX, 800);
+    const Single ry = g.Rnd();
+    g.MissileY[i] = randomWhole(ry, spanY, baseY);
+  }
+}
+
+// Formation A is done: the KJ1 plane and its escort pair.
+void eventAt7(Game& g) {
+  g.SlotLimit = 2;
+  CreateNewAsteroid(g, 500, 30, 24);
+  CreateNewAsteroid(g, 650, 30, 24);
+  g.FormationOn = 0;
+  g.KJOn = 1;
+  g.Progress = 8;
+}
+
+// The KJ1 phase is done: the ZSJ helicopter and the F22 slot together.
+void eventAt11(Game& g) {
+  if (g.Stage == 1 || g.Stage == 5) g.F22Y = 60;
+  if (g.Stage >= 2 && g.Stage <= 4) g.F22Y = 400;
+  for (int i = 1; i <= 3; ++i) {
+    const Single rx = g.Rnd();
+    g.FlakX[i] = g.F22X + static_cast<Single>(Int(rx * 128 - 64));
+    const Single ry = g.Rnd();
+    g.FlakY[i] = g.F22Y + static_cast<Single>(Int(ry * 110 - 50));
+  }
+  g.FormationOn = 0;
+  g.KJOn = 0;
+  g.ZSJOn = 1;
+  g.F22On = 1;
+  // Slots 7 to 10 keep where the first stream left them.
+  seedMissiles(g, 6, 300, 400, 80);
+  g.Progress = 12;
+}
+
+// The second wave of formation A.
+void eventAt14(Game& g) {
+  g.SlotLimit = 8;
+  for (Single y : {100.0f, 200.0f, 300.0f, 400.0f}) CreateNewAsteroid(g, 900, y, 24);
+  for (Single y : {150.0f, 250.0f, 350.0f, 450.0f}) CreateNewAsteroid(g, 1400, y, 24);
+  g.ZSJOn = 0;
+  g.F22On = 0;
+  g.FormationOn = 1;
+  g.Progress = 15;
+}
+
+// Formation B; formation A's rules stay on over the same slots.
+void eventAt23(Game& g) {
+  seedMissiles(g, 10, 400, 420, 70);
+  g.SlotLimit = 3;
+  CreateNewAsteroid(g, 800, 100, 42);
+  CreateNewAsteroid(g, 800, 250, 42);
+  CreateNewAsteroid(g, 800, 400, 42);
+  g.SquadronOn = 1;
+  g.Progress = 24;
+}
+
+// The boss with its salvo.
+void eventAt27(Game& g) {
+  seedMissiles(g, 10, 400, 420, 70);
+  g.BobStep = 1;
+  g.SquadronOn = 0;
+  g.BossOn = 1;
+  g.SalvoOn = 1;
+  playCue(g, "SOUND\\laugh.wav");
+  g.Progress = 28;
+}
+
+const char* musicForIndex(Integer index) {
+  switch (index) {
+    case 2: return "SOUND\\MUSIC1.MID";
+    case 3: return "SOUND\\MUSIC4.MID";
+    case 4: return "SOUND\\MUSIC5.MID";
+    default: return "SOUND\\MUSIC3.MID";
+  }
+}
+
+// The boss is gone: the stage is clear and the next track starts.
+void eventAt29(Game& g) {
+  g.FormationOn = 0;
+  g.BossOn = 0;
+  g.SalvoOn = 0;
+  g.StageClear = 1;
+  g.MusicIndex = static_cast<Integer>(g.MusicIndex + 1);
+  if (g.MusicIndex > 4) g.MusicIndex = 5;
+  g.MusicFile = musicForIndex(g.MusicIndex);
+  switchMusic(g, g.MusicFile);
+  g.Progress = 30;
+}
+
+}  // namespace
+
+bool isWaveTrigger(Integer progress) {
+  switch (progress) {
+    case 7: case 11: case 14: case 23: case 27: case 29: return true;
+    default: return false;
+  }
+}
+
+void raiseProgress(Game& g) {
+  if (isWaveTrigger(g.Progress)) return;
+  g.Progress = static_cast<Integer>(g.Progress + 1);
+}
+
+// No event leaves Progress at another trigger, so at most one fires.
+void waveScript(Game& g) {
+  if (g.Progress == 7) eventAt7(g);
+  if (g.Progress == 11) eventAt11(g);
+  if (g.Progress == 14) eventAt14(g);
+  if (g.Progress == 23) eventAt23(g);
+  if (g.Progress == 27) eventAt27(g);
+  if (g.Progress == 29) eventAt29(g);
+}
 
 }  // namespace skyrend
