@@ -8,6 +8,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace skyrend {
 
 using fxdetail::CopyRect;
@@ -18,18 +22,23 @@ namespace {
 
 constexpr Pixel kRgbMask = 0x00FFFFFFu;
 
-// ---- Row functions: the plain per-pixel definitions. ----
+// ---- Row functions, plain: the definitions, and the tails of the wide rows. ----
 
-void copyRow(Pixel* d, const Pixel* s, int n) {
+void copyPlain(Pixel* d, const Pixel* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = s[i] | kOpaque;
 }
 
-void mergePaintRow(Pixel* d, const Pixel* s, int n) {
+void mergePaintPlain(Pixel* d, const Pixel* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = d[i] | ~s[i] | kOpaque;
 }
 
-void andRow(Pixel* d, const Pixel* s, int n) {
+void andPlain(Pixel* d, const Pixel* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = (d[i] & s[i]) | kOpaque;
+}
+
+void keyedCopyPlain(Pixel* d, const Pixel* s, int n, Pixel keyRgb) {
+  for (int i = 0; i < n; ++i)
+    if ((s[i] & kRgbMask) != keyRgb) d[i] = s[i] | kOpaque;
 }
 
 // (x + 127.5) / 255 rounded down, exact for 0..255·255: the nearest whole
@@ -39,7 +48,7 @@ inline int div255(int x) {
   return (t + (t >> 8)) >> 8;
 }
 
-void blendRow(Pixel* d, const Pixel* s, int n, int alpha, Pixel keyRgb) {
+void blendPlain(Pixel* d, const Pixel* s, int n, int alpha, Pixel keyRgb) {
   const int inv = 255 - alpha;
   for (int i = 0; i < n; ++i) {
     const Pixel sp = s[i];
@@ -83,7 +92,7 @@ inline Pixel packRgb(int r, int g, int b) {
   return kOpaque | (Pixel(r) << 16) | (Pixel(g) << 8) | Pixel(b);
 }
 
-void hueRow(Pixel* d, const Pixel* s, int n, const HueMatrix& h) {
+void huePlain(Pixel* d, const Pixel* s, int n, const HueMatrix& h) {
   constexpr int half = 1 << (kHueBits - 1);
   for (int i = 0; i < n; ++i) {
     const int r = int(s[i] >> 16) & 0xFF, g = int(s[i] >> 8) & 0xFF, b = int(s[i]) & 0xFF;
@@ -101,7 +110,7 @@ constexpr int kMaxSaturation = 1000;
 
 inline int luma(int r, int g, int b) { return (77 * r + 150 * g + 29 * b + 128) >> 8; }
 
-void saturationRow(Pixel* d, const Pixel* s, int n, int gain) {
+void saturationPlain(Pixel* d, const Pixel* s, int n, int gain) {
   constexpr int one = 1 << kSatBits, half = 1 << (kSatBits - 1);
   for (int i = 0; i < n; ++i) {
     const int r = int(s[i] >> 16) & 0xFF, g = int(s[i] >> 8) & 0xFF, b = int(s[i]) & 0xFF;
@@ -109,6 +118,159 @@ void saturationRow(Pixel* d, const Pixel* s, int n, int gain) {
     auto move = [&](int c) { return clampByte((c * gain + grey * (one - gain) + half) >> kSatBits); };
     d[i] = packRgb(move(r), move(g), move(b));
   }
+}
+
+// ---- Row functions, wide: four pixels at a time with SSE2, which every
+// x86-64 has, so the speed does not hang on the optimiser. Each returns how
+// many pixels it did; the plain functions above finish the row. ----
+
+#if defined(__SSE2__)
+
+inline __m128i load4(const Pixel* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store4(Pixel* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i splat(Pixel v) { return _mm_set1_epi32(int(v)); }
+
+// Two 16-bit factors side by side, for _mm_madd_epi16 against pixel pairs.
+inline __m128i factorPair(int low, int high) {
+  return splat((Pixel(std::uint16_t(high)) << 16) | Pixel(std::uint16_t(low)));
+}
+
+// Four pixels as (B, R) and (G, 1) pairs of 16-bit lanes: one madd against
+// (fB, fR) and one against (fG, constant) give fR·R + fG·G + fB·B + constant.
+struct Channels {
+  __m128i br, g1;
+};
+inline Channels channels(__m128i p) {
+  return {_mm_and_si128(p, splat(0x00FF00FF)),
+          _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 8), splat(0xFF)), splat(0x10000))};
+}
+inline __m128i weigh(const Channels& c, __m128i fBR, __m128i fG1) {
+  return _mm_add_epi32(_mm_madd_epi16(c.br, fBR), _mm_madd_epi16(c.g1, fG1));
+}
+
+// Four 32-bit results per channel, clamped to 0..255 and interleaved back
+// into opaque pixels.
+inline __m128i packPixels(__m128i r, __m128i g, __m128i b) {
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(b, g), _mm_packs_epi32(r, splat(255)));
+  // bytes: B0-3 G0-3 R0-3 A0-3; two byte interleaves give B G R A per pixel.
+  const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));
+  return _mm_unpacklo_epi8(pairs, _mm_srli_si128(pairs, 8));
+}
+
+template <class Op>
+int wideRows(Pixel* d, const Pixel* s, int n, Op op) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) store4(d + i, op(load4(d + i), load4(s + i)));
+  return i;
+}
+
+int copyWide(Pixel* d, const Pixel* s, int n) {
+  const __m128i opaque = splat(kOpaque);
+  return wideRows(d, s, n, [&](__m128i, __m128i sp) { return _mm_or_si128(sp, opaque); });
+}
+
+int mergePaintWide(Pixel* d, const Pixel* s, int n) {
+  const __m128i ones = splat(0xFFFFFFFFu), opaque = splat(kOpaque);
+  return wideRows(d, s, n, [&](__m128i dp, __m128i sp) {
+    return _mm_or_si128(_mm_or_si128(dp, _mm_xor_si128(sp, ones)), opaque);
+  });
+}
+
+int andWide(Pixel* d, const Pixel* s, int n) {
+  const __m128i opaque = splat(kOpaque);
+  return wideRows(d, s, n, [&](__m128i dp, __m128i sp) { return _mm_or_si128(_mm_and_si128(dp, sp), opaque); });
+}
+
+// Keyed pixels are written back unchanged, which spares a branch per pixel.
+inline __m128i keepKeyed(__m128i dp, __m128i sp, __m128i out, __m128i key) {
+  const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(sp, splat(kRgbMask)), key);
+  return _mm_or_si128(_mm_and_si128(keyed, dp), _mm_andnot_si128(keyed, out));
+}
+
+int keyedCopyWide(Pixel* d, const Pixel* s, int n, Pixel keyRgb) {
+  const __m128i key = splat(keyRgb), opaque = splat(kOpaque);
+  return wideRows(d, s, n, [&](__m128i dp, __m128i sp) {
+    return keepKeyed(dp, sp, _mm_or_si128(sp, opaque), key);
+  });
+}
+
+// Two pixels' channels in 16-bit lanes: s·alpha + d·(255 − alpha), then the
+// same rounding division by 255 as div255.
+inline __m128i blendHalf(__m128i s16, __m128i d16, __m128i alpha, __m128i inv) {
+  const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, alpha), _mm_mullo_epi16(d16, inv)),
+                                  _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+int blendWide(Pixel* d, const Pixel* s, int n, int alpha, Pixel keyRgb) {
+  const __m128i a = _mm_set1_epi16(short(alpha)), inv = _mm_set1_epi16(short(255 - alpha));
+  const __m128i zero = _mm_setzero_si128(), key = splat(keyRgb), opaque = splat(kOpaque);
+  return wideRows(d, s, n, [&](__m128i dp, __m128i sp) {
+    const __m128i lo = blendHalf(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), a, inv);
+    const __m128i hi = blendHalf(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), a, inv);
+    return keepKeyed(dp, sp, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque), key);
+  });
+}
+
+int hueWide(Pixel* d, const Pixel* s, int n, const HueMatrix& h) {
+  constexpr int half = 1 << (kHueBits - 1);
+  __m128i fBR[3], fG1[3];
+  for (int k = 0; k < 3; ++k) {
+    fBR[k] = factorPair(h.m[k][2], h.m[k][0]);
+    fG1[k] = factorPair(h.m[k][1], half);
+  }
+  return wideRows(d, s, n, [&](__m128i, __m128i sp) {
+    const Channels c = channels(sp);
+    return packPixels(_mm_srai_epi32(weigh(c, fBR[0], fG1[0]), kHueBits),
+                      _mm_srai_epi32(weigh(c, fBR[1], fG1[1]), kHueBits),
+                      _mm_srai_epi32(weigh(c, fBR[2], fG1[2]), kHueBits));
+  });
+}
+
+int saturationWide(Pixel* d, const Pixel* s, int n, int gain) {
+  constexpr int one = 1 << kSatBits, half = 1 << (kSatBits - 1);
+  const __m128i lumaBR = factorPair(29, 77), lumaG1 = factorPair(150, 128);
+  const __m128i mix = factorPair(gain, one - gain), round = splat(half), low = splat(0xFF);
+  return wideRows(d, s, n, [&](__m128i, __m128i sp) {
+    const __m128i greyHigh = _mm_slli_epi32(_mm_srli_epi32(weigh(channels(sp), lumaBR, lumaG1), 8), 16);
+    auto move = [&](int shift) {  // (channel, grey) · (gain, 1 − gain)
+      const __m128i c = _mm_and_si128(_mm_srli_epi32(sp, shift), low);
+      return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_or_si128(c, greyHigh), mix), round), kSatBits);
+    };
+    return packPixels(move(16), move(8), move(0));
+  });
+}
+
+#else  // no SSE2: the plain functions do every pixel
+
+int copyWide(Pixel*, const Pixel*, int) { return 0; }
+int mergePaintWide(Pixel*, const Pixel*, int) { return 0; }
+int andWide(Pixel*, const Pixel*, int) { return 0; }
+int keyedCopyWide(Pixel*, const Pixel*, int, Pixel) { return 0; }
+int blendWide(Pixel*, const Pixel*, int, int, Pixel) { return 0; }
+int hueWide(Pixel*, const Pixel*, int, const HueMatrix&) { return 0; }
+int saturationWide(Pixel*, const Pixel*, int, int) { return 0; }
+
+#endif
+
+// A row: the wide function as far as it goes, the plain one for the rest.
+template <auto Wide, auto Plain, class... Args>
+void row(Pixel* d, const Pixel* s, int n, const Args&... args) {
+  const int done = Wide(d, s, n, args...);
+  Plain(d + done, s + done, n - done, args...);
+}
+
+void copyRow(Pixel* d, const Pixel* s, int n) { row<copyWide, copyPlain>(d, s, n); }
+void mergePaintRow(Pixel* d, const Pixel* s, int n) { row<mergePaintWide, mergePaintPlain>(d, s, n); }
+void andRow(Pixel* d, const Pixel* s, int n) { row<andWide, andPlain>(d, s, n); }
+void blendRow(Pixel* d, const Pixel* s, int n, int alpha, Pixel keyRgb) {
+  row<blendWide, blendPlain>(d, s, n, alpha, keyRgb);
+}
+void hueRow(Pixel* d, const Pixel* s, int n, const HueMatrix& h) {
+  row<hueWide, huePlain>(d, s, n, h);
+}
+void saturationRow(Pixel* d, const Pixel* s, int n, int gain) {
+  row<saturationWide, saturationPlain>(d, s, n, gain);
 }
 
 template <class RowFn>
@@ -207,8 +369,7 @@ bool clipCopy(const Surface& dst, long long x, long long y, long long w, long lo
 }
 
 void keyedCopyRow(Pixel* d, const Pixel* s, int n, Pixel keyRgb) {
-  for (int i = 0; i < n; ++i)
-    if ((s[i] & kRgbMask) != keyRgb) d[i] = s[i] | kOpaque;
+  row<keyedCopyWide, keyedCopyPlain>(d, s, n, keyRgb);
 }
 
 }  // namespace fxdetail
