@@ -9,8 +9,8 @@ namespace skyrend::pacing {
 // add up. When `now` is already past that by more than `stallLimit` (a pause,
 // a debugger, a slow disk), the deadline restarts at `now` instead of letting
 // the game race through the missed steps.
-constexpr std::uint64_t nextDeadline(std::uint64_t previous, std::uint64_t now, std::uint64_t period,
-                                     std::uint64_t stallLimit) {
+constexpr std::uint64_t nextDeadline(std::uint64_t previous, std::uint64_t now,
+                                     std::uint64_t period, std::uint64_t stallLimit) {
   const std::uint64_t next = previous + period;
   // Signed difference: correct on either side of the deadline, and across a
   // wrap of the counter.
@@ -22,10 +22,12 @@ constexpr std::uint64_t nextDeadline(std::uint64_t previous, std::uint64_t now, 
 // Whole milliseconds to sleep before spinning out the rest: everything but the
 // last (partial) millisecond, which is spun so the deadline is met closely
 // without burning a core. Zero when within a millisecond or already past.
-constexpr std::uint32_t sleepMs(std::uint64_t now, std::uint64_t deadline, std::uint64_t ticksPerSecond) {
+constexpr std::uint32_t sleepMs(std::uint64_t now, std::uint64_t deadline,
+                                std::uint64_t ticksPerSecond) {
   const auto ahead = static_cast<std::int64_t>(deadline - now);
   if (ahead <= 0) return 0;
-  const std::uint64_t roundedUp = (static_cast<std::uint64_t>(ahead) * 1000 + ticksPerSecond - 1) / ticksPerSecond;
+  const std::uint64_t roundedUp =
+      (static_cast<std::uint64_t>(ahead) * 1000 + ticksPerSecond - 1) / ticksPerSecond;
   return static_cast<std::uint32_t>(roundedUp - 1);
 }
 

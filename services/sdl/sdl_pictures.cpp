@@ -34,8 +34,8 @@ Surface surfaceFromSdl(SDL_Surface* source) {
   Surface out(argb->w, argb->h);
   SDL_LockSurface(argb.get());
   for (int y = 0; y < argb->h; ++y) {
-    const auto* src = reinterpret_cast<const Pixel*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                     std::size_t(y) * std::size_t(argb->pitch));
+    const auto* src = reinterpret_cast<const Pixel*>(
+        static_cast<const std::uint8_t*>(argb->pixels) + std::size_t(y) * std::size_t(argb->pitch));
     Pixel* dst = out.row(y);
     for (int x = 0; x < argb->w; ++x) dst[x] = src[x] | kOpaque;
   }

@@ -45,7 +45,8 @@ constexpr std::int16_t kHeld = INT16_MIN;  // the high bit of the state word
 
 SdlSession::SdlSession(Mode mode) {
   if (mode == Mode::Game) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) failSdl("cannot start SDL");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+      failSdl("cannot start SDL");
     sdlFlags_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
   }
   // GIF and BMP are built in; a missing JPEG codec shows up as a PictureError
@@ -64,7 +65,8 @@ SdlSession::~SdlSession() {
 
 // ---- display ---------------------------------------------------------------
 
-SdlDisplay::SdlDisplay(bool windowed, LabelFontFiles fonts) : windowed_(windowed), picture_(std::move(fonts)) {}
+SdlDisplay::SdlDisplay(bool windowed, LabelFontFiles fonts)
+    : windowed_(windowed), picture_(std::move(fonts)) {}
 
 SdlDisplay::~SdlDisplay() { RestoreDisplayMode(); }
 
@@ -89,8 +91,9 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   if (!renderer) failSdl("cannot draw into the game window");
   // Also maps mouse coordinates back into the 800x600 picture for the events.
   SDL_RenderSetLogicalSize(renderer.get(), WindowPicture::kWidth, WindowPicture::kHeight);
-  SdlTexturePtr texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          WindowPicture::kWidth, WindowPicture::kHeight));
+  SdlTexturePtr texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, WindowPicture::kWidth,
+                                          WindowPicture::kHeight));
   if (!texture) failSdl("cannot create the window's picture");
   // The game reads keys by state only; text input would just queue events.
   SDL_StopTextInput();
@@ -148,7 +151,8 @@ std::optional<Button> buttonAt(const WindowLayout& layout, int x, int y) {
   return std::nullopt;
 }
 
-void SdlEvents::processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
+void SdlEvents::processPending(const WindowLayout& layout,
+                               const std::function<void(Button)>& onClick,
                                const std::function<void()>& onClose) {
   // onClick and onClose may throw (closing ends the program that way): no
   // local state is left half-updated when they do, and unread events simply

@@ -45,7 +45,8 @@ class SdlDisplay : public Display {
 
   void SetCooperativeLevel(const std::string& window, std::int32_t flags) override;
   // Opens the window; throws std::runtime_error with SDL's reason if it cannot.
-  void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate, std::int32_t flags) override;
+  void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate,
+                      std::int32_t flags) override;
   void RestoreDisplayMode() override;
   void show(const Surface& canvas, const WindowLayout& layout) override;
 

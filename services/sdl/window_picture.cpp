@@ -36,7 +36,7 @@ bool matchFont(FcConfig* config, const char* pattern, std::string& path, long& i
 // One code point from UTF-8; a broken sequence counts as one replacement char.
 char32_t decodeUtf8(const std::string& s, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(s[i]);
-  const int extra = lead < 0x80 ? 0
+  const int extra = lead < 0x80             ? 0
                     : (lead & 0xE0) == 0xC0 ? 1
                     : (lead & 0xF0) == 0xE0 ? 2
                     : (lead & 0xF8) == 0xF0 ? 3
@@ -139,7 +139,8 @@ void WindowPicture::renderCaption(const LabelControl& label, Caption& cache) {
   std::vector<Piece> pieces;
   int lineAscent = 0;
   for (Run& run : splitRuns(label.caption, fonts->latin.get(), fonts->cjk.get())) {
-    SdlSurfacePtr rendered(TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+    SdlSurfacePtr rendered(
+        TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!rendered) continue;
     if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
       rendered.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -183,23 +184,30 @@ void WindowPicture::drawLabel(const LabelControl& label, Caption& cache) {
       cache.boxW != label.w || cache.boxH != label.h) {
     renderCaption(label, cache);
   }
-  const int x0 = std::max(label.x, 0), y0 = std::max(label.y, 0);
-  if (label.opaque) {
-    const int x1 = std::min(label.x + label.w, picture_.w), y1 = std::min(label.y + label.h, picture_.h);
-    for (int y = y0; y < y1; ++y) std::fill(picture_.row(y) + x0, picture_.row(y) + std::max(x0, x1), kOpaque | label.backColor);
+  if (label.opaque) fillRect(label.x, label.y, label.w, label.h, kOpaque | label.backColor);
+  blendCoverage(cache, label.x, label.y, kOpaque | label.textColor);
+}
+
+void WindowPicture::fillRect(int x, int y, int w, int h, Pixel colour) {
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, picture_.w);
+  if (x1 <= x0) return;
+  for (int row = std::max(y, 0); row < std::min(y + h, picture_.h); ++row) {
+    std::fill(picture_.row(row) + x0, picture_.row(row) + x1, colour);
   }
-  if (cache.coverage.empty()) return;
-  const Pixel text = kOpaque | label.textColor;
-  const int x1 = std::min(label.x + cache.w, picture_.w), y1 = std::min(label.y + cache.h, picture_.h);
+}
+
+void WindowPicture::blendCoverage(const Caption& cache, int left, int top, Pixel text) {
+  const int x0 = std::max(left, 0), x1 = std::min(left + cache.w, picture_.w);
+  const int y0 = std::max(top, 0), y1 = std::min(top + cache.h, picture_.h);
   for (int y = y0; y < y1; ++y) {
-    const std::uint8_t* cov = cache.coverage.data() + std::size_t(y - label.y) * std::size_t(cache.w);
+    const std::uint8_t* cov = cache.coverage.data() + std::size_t(y - top) * std::size_t(cache.w);
     Pixel* row = picture_.row(y);
     for (int x = x0; x < x1; ++x) {
-      const unsigned a = cov[x - label.x];
+      const unsigned a = cov[x - left];
       if (a == 0) continue;
       const Pixel d = row[x];
-      row[x] = kOpaque | Pixel(blendChannel(d, text, 16, a)) << 16 | Pixel(blendChannel(d, text, 8, a)) << 8 |
-               Pixel(blendChannel(d, text, 0, a));
+      row[x] = kOpaque | Pixel(blendChannel(d, text, 16, a)) << 16 |
+               Pixel(blendChannel(d, text, 8, a)) << 8 | Pixel(blendChannel(d, text, 0, a));
     }
   }
 }

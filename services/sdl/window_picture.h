@@ -59,6 +59,8 @@ class WindowPicture {
   Fonts* fontsFor(int points);
   void renderCaption(const LabelControl& label, Caption& cache);
   void drawLabel(const LabelControl& label, Caption& cache);
+  void fillRect(int x, int y, int w, int h, Pixel colour);
+  void blendCoverage(const Caption& cache, int left, int top, Pixel text);
   void copyRect(const Surface& src, int dx, int dy, int w, int h);
 
   LabelFontFiles files_;

@@ -3,11 +3,10 @@
 #include <SDL_image.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "services/data_path.h"
 #include "services/sdl/sdl_handles.h"
@@ -33,7 +32,8 @@ class SdlPicturesTest : public testing::Test {
 };
 
 // Colours that a lossy or 5-bit path would change.
-constexpr Pixel kColours[] = {0xFF00FF00, 0xFFFF00FF, 0xFF123456, 0xFFFFFFFF, 0xFF000001, 0xFFFEDCBA};
+constexpr Pixel kColours[] = {0xFF00FF00, 0xFFFF00FF, 0xFF123456,
+                              0xFFFFFFFF, 0xFF000001, 0xFFFEDCBA};
 
 TEST_F(SdlPicturesTest, BmpKeepsExactColours) {
   SdlSurfacePtr bmp(SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_BGR24));
@@ -41,7 +41,8 @@ TEST_F(SdlPicturesTest, BmpKeepsExactColours) {
   for (int i = 0; i < 6; ++i) {
     SDL_Rect r{i % 3, i / 3, 1, 1};
     const Pixel c = kColours[i];
-    SDL_FillRect(bmp.get(), &r, SDL_MapRGB(bmp->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+    SDL_FillRect(bmp.get(), &r,
+                 SDL_MapRGB(bmp->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
   }
   ASSERT_EQ(SDL_SaveBMP(bmp.get(), file("PIC\\T.BMP").c_str()), 0);
 

@@ -27,7 +27,8 @@ TEST(Pacing, NextDeadline) {
       {"early: one period on", 1000 * kMs, 1001 * kMs, 1000 * kMs + kPeriod},
       {"a little late: still absolute, to catch up", 1000 * kMs, 1000 * kMs + kPeriod + 50 * kMs,
        1000 * kMs + kPeriod},
-      {"stalled: restart at now", 1000 * kMs, 1000 * kMs + kPeriod + 101 * kMs, 1101 * kMs + kPeriod},
+      {"stalled: restart at now", 1000 * kMs, 1000 * kMs + kPeriod + 101 * kMs,
+       1101 * kMs + kPeriod},
       {"across the counter's wrap", kTop - kMs, 5, kTop - kMs + kPeriod},
       {"stalled across the wrap", kTop - kMs, 500 * kMs, 500 * kMs},
   };
@@ -52,7 +53,8 @@ TEST(Pacing, SleepLeavesAtMostTheLastMillisecondToSpin) {
       {"past the deadline: no 49-day sleep", 20 * kMs, 3 * kMs, 0},
       {"deadline wrapped past zero", kTop - kMs, 2 * kMs, 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(pacing::sleepMs(c.now, c.deadline, kHz), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(pacing::sleepMs(c.now, c.deadline, kHz), c.expected) << c.what;
 }
 
 // ---- display and events on the dummy video driver ---------------------------
@@ -156,7 +158,9 @@ TEST_F(SdlEventsTest, CloseRequestIsHeardOnceAndMayThrow) {
   SDL_PushEvent(&quit);
   pushClick(610, 410, 610, 410);
   struct Ended {};
-  EXPECT_THROW(events_.processPending(layout_, [](Button) {}, [] { throw Ended{}; }), Ended);
+  EXPECT_THROW(events_.processPending(
+                   layout_, [](Button) {}, [] { throw Ended{}; }),
+               Ended);
   process();
   EXPECT_EQ(clicks_, std::vector<Button>{Button::CM1});
 }

@@ -18,7 +18,8 @@ class WindowPictureTest : public testing::Test {
     layout_.backY = 20;
     layout_.LABEL1 = {48, 1, 100, 25, false, "第  1  关", 0xFF0000, true, 0x00FF00, 12};
     layout_.Label3 = {256, 1, 169, 25, false, "飞机生命： 100", 0xFFFF00, false, 0, 12};
-    layout_.Label4 = {560, 1, 345, 25, false, "Skyrend第3代  made with C++", 0xFFC0C0, false, 0, 10};
+    layout_.Label4 = {560,      1,     345, 25, false, "Skyrend第3代  made with C++",
+                      0xFFC0C0, false, 0,   10};
   }
 
   // How many pixels of `colour` lie inside and outside a box of the strip
