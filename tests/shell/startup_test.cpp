@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "services/data_path.h"
 #include "shell/startup.h"
 #include "tests/support/test_game.h"
 
