@@ -1,23 +1,95 @@
-// Placeholder: filled in when the ending screens are built.
 #include "flow/ending_screens.h"
 
+#include "play/drawing.h"
+#include "shell/sound_ops.h"
 #include "shell/startup.h"
 
 namespace skyrend {
 
+namespace {
+
+constexpr int kFallIterations = 500;
+constexpr Single kGround = 550;
+constexpr Single kDriftEndX = 400;
+constexpr double kDriftSpeed = 0.02;  // px per ms of the last frame of play
+
+// Nothing is ever drawn on the window itself (only the canvas, the labels and
+// the buttons are shown on it), so clearing it leaves nothing to do; the
+// canvas is moved up to cover the whole window, labels included.
+void fillWindowWithBack(Game& g) {
+  g.form.backX = 0;
+  g.form.backY = 0;
+}
+
+// The closing banner, the same on both still screens.
+void drawClosingBanner(Game& g) {
+  fxAlphaBlend(g.BACK, 400, 400, 324, 94, g.pics.PIC[14], 0, 0, 324, 94, 160, kKeyWhite, 0);
+}
+
+// One falling plane, marked by a burst in its middle: a pixel down per
+// iteration, and right by a fixed amount while it is left of 400. Returns
+// true when it has reached the ground, which ends the animation before this
+// iteration is shown.
+bool fallStep(Game& g, Single& x, Single& y, int column, int spriteRow) {
+  drawMasked(g.BACK, CLng(x), CLng(y), 128, 78, g.pics.MYPLANEW, column, 156, column, spriteRow);
+  drawKeyedRotate(g.BACK, CLng(x + 64), CLng(y + 39), g.pics.PIC[5], 200, 0, 100, 100, 0,
+                  kKeyWhite);
+  y = y + 1;
+  if (x < kDriftEndX) x = static_cast<Single>(x + g.FrameMs * kDriftSpeed);
+  if (y >= kGround) {
+    y = kGround;
+    return true;
+  }
+  return false;
+}
+
+// Not timed: each iteration moves the planes by the same amount, however
+// long it takes. Ends after 500 iterations, when a plane lands, or on Esc.
+void goingDown(Game& g) {
+  for (int i = 0; i < kFallIterations; ++i) {
+    if (g.keyHeld(vk::Escape)) return;
+    const Single rnd = g.Rnd();
+    const int r = static_cast<int>(Int(rnd * 11.0));
+    // Both planes flicker between the two designs together.
+    const int column = r > 5 ? 0 : 128;
+    fxBitBlt(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[29], 0, 0, SRCCOPY);
+    if (fallStep(g, g.P1X, g.P1Y, column, 0)) return;
+    if (g.Players == 2 && fallStep(g, g.P2X, g.P2Y, column, 78)) return;
+    refreshBack(g);
+    pacingPoint(g);
+  }
+}
+
+}  // namespace
+
 void victoryScreen(Game& g) {
   g.screen = Screen::Victory;
+  // MusicFile keeps naming the last stage's track.
+  switchMusic(g, "SOUND\\WINS.mid");
+  fillWindowWithBack(g);
   for (;;) {
-    pacingPoint(g);
+    fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, 100, 0);
+    drawClosingBanner(g);
+    refreshBack(g);
+    // Polled: no window events are processed from here on.
     if (g.keyHeld(vk::Escape)) Endit(g);
+    pacingPoint(g);
   }
 }
 
 void gameOverScreen(Game& g) {
   g.screen = Screen::GameOver;
+  switchMusic(g, "SOUND\\OVER.mid");
+  playCue(g, "SOUND\\EXP5.WAV");
+  // The planes fall where play left the canvas, under the status line.
+  goingDown(g);
   for (;;) {
-    pacingPoint(g);
+    fillWindowWithBack(g);
+    fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, -0.5, 0);
+    drawClosingBanner(g);
+    refreshBack(g);
     if (g.keyHeld(vk::Escape)) Endit(g);
+    pacingPoint(g);
   }
 }
 

@@ -1,9 +1,126 @@
-// Placeholder: filled in when this part of the game is built.
 #include "flow/stage_flow.h"
+
+#include "flow/ending_screens.h"
+#include "play/drawing.h"
 
 namespace skyrend {
 
-void MYDEFAULT(Game&) {}
-void flyOffStep(Game&) {}
+namespace {
+
+constexpr double kFlyOffSpeed = 0.2;  // px/ms
+constexpr Single kCrossingX = 900;
+
+void placePlanesAtStart(Game& g) {
+  g.P1X = 20;
+  g.P1Y = 150;
+  g.P2X = 20;
+  g.P2Y = 350;
+}
+
+// Three in a column, one behind them and three more at random depths behind
+// that; the random x values are kept unrounded.
+void placeFormation(Game& g) {
+  CreateNewAsteroid(g, 1000, 120, 38);
+  CreateNewAsteroid(g, 1000, 170, 38);
+  CreateNewAsteroid(g, 1000, 220, 38);
+  CreateNewAsteroid(g, 1500, 200, 38);
+  for (const Single y : {270.0f, 340.0f, 410.0f}) {
+    const Single x = 1500 + g.Rnd() * 200;
+    CreateNewAsteroid(g, x, y, 38);
+  }
+}
+
+void placeBigEnemies(Game& g) {
+  g.KJX = 800;
+  g.KJY = 200;
+  g.ZSJX = -150;
+  g.ZSJY = (g.Stage == 2 || g.Stage == 4) ? 200 : 100;
+  g.F22X = 800;
+  g.F22Y = 60;
+  g.F22Angle = 0;
+  g.BossX = 900;
+  g.BossY = 200;
+  g.KJHits = 5;
+  g.ZSJHits = 5;
+  g.F22Hits = 5;
+  g.BossHits = g.Stage >= 4 ? 20 : 10;
+}
+
+// x before y within a slot; the flak is seeded around the KJ1 plane's new
+// place, the missiles somewhat nearer than at start-up.
+void seedFlakAndMissiles(Game& g) {
+  for (int i = 1; i <= 5; ++i) {
+    const Single rx = g.Rnd();
+    g.FlakX[i] = static_cast<Single>(Int(rx * 156 + g.KJX));
+    const Single ry = g.Rnd();
+    g.FlakY[i] = static_cast<Single>(Int(ry * 150 + g.KJY - 25));
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const Single rx = g.Rnd();
+    g.MissileX[i] = static_cast<Single>(Int(rx * 300 + 800));
+    const Single ry = g.Rnd();
+    g.MissileY[i] = static_cast<Single>(Int(ry * 400 + 80));
+  }
+}
+
+void resetPhases(Game& g) {
+  g.FormationOn = 1;
+  g.KJOn = 0;
+  g.ZSJOn = 0;
+  g.F22On = 0;
+  g.SquadronOn = 0;
+  g.BossOn = 0;
+  g.SalvoOn = 0;
+}
+
+// Stages 2 and 4 fly off in the second design of MYPLANEW, the others in the
+// first.
+int designColumn(const Game& g) { return (g.Stage == 2 || g.Stage == 4) ? 128 : 0; }
+
+// Row 0 is player 1's plane, row 78 player 2's, row 156 the column's mask.
+void drawFlyingOff(Game& g, Single x, Single y, int spriteRow) {
+  const int c = designColumn(g);
+  drawMasked(g.BACK, CLng(x), CLng(y), 128, 78, g.pics.MYPLANEW, c, 156, c, spriteRow);
+}
+
+}  // namespace
+
+void MYDEFAULT(Game& g) {
+  g.Stage = g.Stage + 1;
+  // The ending screens start from where the planes are.
+  if (g.Stage >= 1 && g.Stage <= 5) placePlanesAtStart(g);
+  if (g.Stage == 6) victoryScreen(g);
+  if (g.Stage == 7) gameOverScreen(g);
+  g.SlotLimit = 7;
+  placeFormation(g);
+  g.Progress = 0;
+  placeBigEnemies(g);
+  seedFlakAndMissiles(g);
+  resetPhases(g);
+  g.BonusX = 550;
+  g.BonusY = 50;
+  g.BonusTaken = 0;
+  g.CloudX = 1000;
+  g.CloudY = 120;
+  g.StageClear = 0;
+}
+
+void flyOffStep(Game& g) {
+  if (g.Stage != 5) {
+    fxAlphaBlend(g.BACK, 250, 200, 324, 94, g.pics.PIC[28], 0, 0, 324, 94, 160, kKeyWhite, 0);
+  }
+  drawFlyingOff(g, g.P1X, g.P1Y, 0);
+  g.P1X = static_cast<Single>(g.P1X + g.FrameMs * kFlyOffSpeed);
+  if (g.P1X >= kCrossingX) MYDEFAULT(g);
+  // Read afresh: when player 1 has just set the next stage up, player 2 is
+  // drawn at its new start in the new stage's design and moved on.
+  if (g.Players == 2) {
+    drawFlyingOff(g, g.P2X, g.P2Y, 78);
+    g.P2X = static_cast<Single>(g.P2X + g.FrameMs * kFlyOffSpeed);
+    // Only a fly-off still running may end: after one long frame both planes
+    // could pass 900, and the stage just set up must not be skipped.
+    if (g.P2X >= kCrossingX && g.StageClear == 1) MYDEFAULT(g);
+  }
+}
 
 }  // namespace skyrend
