@@ -1,9 +1,59 @@
-// Placeholder: filled in when this part of the game is built.
+// The scrolling stage map with the two status labels, and the cloud.
 #include "play/scenery.h"
+
+#include <string>
+
+#include "play/drawing.h"
 
 namespace skyrend {
 
-void SCROLLMAP(Game&) {}
-void cloudOverlay(Game&) {}
+namespace {
+
+constexpr int kMapW = 2048;
+constexpr int kMapH = 600;
+constexpr double kMapSpeed = 0.05;    // px/ms, leftwards
+constexpr double kCloudSpeed = 0.12;  // px/ms, leftwards
+constexpr int kCloudCell = 256;
+
+// Stage 1 flies over slot 9 and stage 5 over slot 13.
+const Surface* stageMap(Game& g) {
+  if (g.Stage < 1 || g.Stage > 5) return nullptr;
+  return &g.pics.PIC[8 + g.Stage];
+}
+
+}  // namespace
+
+void SCROLLMAP(Game& g) {
+  if (const Surface* map = stageMap(g)) {
+    // Two copies side by side: with MapX in -2048..0 they cover the canvas,
+    // so it never needs clearing.
+    fxBitBlt(g.BACK, CLng(g.MapX), CLng(g.MapY), kMapW, kMapH, *map, 0, 0, SRCCOPY);
+    fxBitBlt(g.BACK, CLng(g.MapX + kMapW), CLng(g.MapY), kMapW, kMapH, *map, 0, 0, SRCCOPY);
+  }
+  g.MapX = static_cast<Single>(g.MapX - g.FrameMs * kMapSpeed);
+  // Set back to 0, not moved on by 2048: the map jumps by what lay beyond.
+  if (g.MapX < -kMapW) g.MapX = 0;
+  g.form.LABEL1.caption = "第  " + std::to_string(g.Stage) + "  关";
+  g.form.Label3.caption = "飞机生命： " + std::to_string(g.Lives);
+}
+
+void cloudOverlay(Game& g) {
+  const Surface& cloud = g.pics.PIC[2];
+  if (g.Stage == 4) {
+    fxAlphaBlend(g.BACK, CLng(g.CloudX), CLng(g.CloudY), kCloudCell, kCloudCell, cloud, 0, 0,
+                 kCloudCell, kCloudCell, 210, kKeyGreen, 0);
+  } else if (g.Stage == 3 || g.Stage == 5) {
+    drawKeyedRotate(g.BACK, CLng(g.CloudX), CLng(g.CloudY), cloud, 0, 0, kCloudCell, kCloudCell,
+                    0, kKeyGreen);
+  }
+  // The cloud drifts and wraps in every stage, seen or not, so each wrap
+  // draws a new height.
+  g.CloudX = static_cast<Single>(g.CloudX - g.FrameMs * kCloudSpeed);
+  if (g.CloudX < -450) {
+    g.CloudX = 930;
+    const Single r = g.Rnd();
+    g.CloudY = static_cast<Single>(Int(r * 200.0 + 70));
+  }
+}
 
 }  // namespace skyrend

@@ -1,10 +1,130 @@
-// Placeholder: filled in when this part of the game is built.
+// The players' shots: drawn and tested against the big enemies' boxes, moved
+// and aged, and tested against the formation enemies.
 #include "play/shots.h"
+
+#include <limits>
+
+#include "play/drawing.h"
 
 namespace skyrend {
 
-void shotDrawAndBoxHitPass(Game&) {}
-void shotMovePass(Game&) {}
-void shotCircleHitPass(Game&) {}
+namespace {
+
+constexpr double kRightEdge = 800;
+
+// A big enemy can be hit after its hits are spent (the count goes below 0);
+// it stops at the counter's floor instead of wrapping round to a full one.
+void loseHit(Integer& hits) {
+  if (hits > std::numeric_limits<Integer>::min()) hits = static_cast<Integer>(hits - 1);
+}
+
+// Strictly between lo and hi.
+bool between(double lo, double v, double hi) { return lo < v && v < hi; }
+
+// The four boxes are gated by the enemy's phase flag alone and none looks at
+// whether the shot has already ended this frame, so one shot may count a hit
+// on every box it lies in.
+void boxHits(Game& g, Thing& shot, double x, double y) {
+  if (g.KJOn == 1 && between(g.KJX, x, g.KJX + 165.0) && between(g.KJY - 48.0, y, g.KJY + 48.0)) {
+    g.BoomKJ = 1;
+    g.BoomX = CLng(g.KJX + 80);
+    g.BoomY = CLng(g.KJY + 50);
+    shot.Alive = 0;
+    loseHit(g.KJHits);
+  }
+  if (g.ZSJOn == 1 && between(g.ZSJX, x, g.ZSJX + 118.0) &&
+      between(g.ZSJY - 30.0, y, g.ZSJY + 30.0)) {
+    g.BoomZSJ = 1;
+    g.BoomX = CLng(g.ZSJX + 64);
+    g.BoomY = CLng(g.ZSJY + 35);
+    shot.Alive = 0;
+    loseHit(g.ZSJHits);
+  }
+  if (g.F22On == 1 && between(g.F22X - 60.0, x, g.F22X + 60.0) &&
+      between(g.F22Y - 84.0, y, g.F22Y)) {
+    g.BoomF22 = 1;
+    g.BoomX = CLng(g.F22X);
+    g.BoomY = CLng(g.F22Y);
+    shot.Alive = 0;
+    loseHit(g.F22Hits);
+  }
+  if (g.BossOn == 1 && between(g.BossX - 128.0, x, g.BossX + 128.0) &&
+      between(g.BossY - 100.0, y, g.BossY + 70.0)) {
+    g.BoomBoss = 1;
+    g.BoomX = CLng(g.BossX);
+    g.BoomY = CLng(g.BossY);
+    shot.Alive = 0;
+    loseHit(g.BossHits);
+  }
+}
+
+// A shot loses one Life in each of two passes per frame.
+void age(Thing& shot) {
+  shot.Life = shot.Life - 1;
+  if (shot.Life <= 0) shot.Alive = 0;
+}
+
+// The reach is measured from 24 px above the enemy's point to the shot's own
+// point, not to its drawn picture.
+bool withinReach(const Thing& enemy, const Thing& shot) {
+  const double dx = static_cast<double>(enemy.X) - shot.X;
+  const double dy = static_cast<double>(enemy.Y) - 24 - shot.Y;
+  const double reach = static_cast<double>(enemy.Size) * (enemy.Size - 5);
+  return dx * dx + dy * dy < reach;
+}
+
+// One shot destroys at most one formation enemy.
+void hitFormation(Game& g, Thing& shot, int enemyBound) {
+  for (int j = 1; j <= enemyBound; ++j) {
+    Thing& enemy = g.Asteroids[j];
+    if (enemy.Alive != kTrue || !withinReach(enemy, shot)) continue;
+    enemy.Alive = 0;
+    shot.Alive = 0;
+    g.BoomFormation = 1;
+    g.BoomX = CLng(enemy.X);
+    g.BoomY = CLng(enemy.Y);
+    g.Progress = static_cast<Integer>(g.Progress + 1);
+    return;
+  }
+}
+
+}  // namespace
+
+void shotDrawAndBoxHitPass(Game& g) {
+  const int bound = bulletScanLimit(g.MaxShots);
+  for (int i = 1; i <= bound; ++i) {
+    Thing& shot = g.Bullets[i];
+    if (shot.Alive != kTrue || shot.Kind != 2) continue;
+    const double x = Int(shot.X);
+    const double y = Int(shot.Y);
+    if (x > kRightEdge) shot.Alive = 0;
+    boxHits(g, shot, x, y);
+    // Drawn once more in the frame it ends, where it stood before this
+    // frame's move.
+    drawMasked(g.BACK, CLng(shot.X + 60), CLng(shot.Y + 33), 26, 7, g.pics.PICFR1, 0, 8, 0, 0);
+  }
+}
+
+void shotMovePass(Game& g) {
+  const int bound = bulletScanLimit(g.SlotLimit);
+  for (int i = 1; i <= bound; ++i) {
+    Thing& shot = g.Bullets[i];
+    if (shot.Alive != kTrue) continue;
+    age(shot);
+    shot.X = static_cast<Single>(shot.X + g.FrameMs * static_cast<double>(g.BulletSpeed));
+  }
+}
+
+void shotCircleHitPass(Game& g) {
+  const int bound = bulletScanLimit(g.SlotLimit);
+  const int enemyBound = asteroidScanLimit(g);
+  for (int i = 1; i <= bound; ++i) {
+    Thing& shot = g.Bullets[i];
+    if (shot.Alive != kTrue) continue;
+    age(shot);
+    // A shot that ends by age here still gets its last test.
+    if (shot.Kind == 2) hitFormation(g, shot, enemyBound);
+  }
+}
 
 }  // namespace skyrend
