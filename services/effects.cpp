@@ -309,35 +309,96 @@ void mosaic(Surface& dst, const Surface& src, const CopyRect& c, long long left,
 
 // ---- Light ----
 
-void lightRows(Surface& dst, long long x, long long y, const int add[3], long long radius,
-               long long core) {
-  const long long y0 = std::max<long long>(0, y - radius + 1);
-  const long long y1 = std::min<long long>(dst.h, y + radius);
-  const double r = double(radius), k = double(core), span = r - k;
+// The light's reach and its colour at full strength, per channel.
+struct LightShape {
+  long long radius, r2, core2;
+  float r, invSpan;
+  int full[3];  // R, G, B added at the centre
+};
+
+// How much of the light reaches a pixel at squared distance d2, in 1/256ths:
+// all of it inside the core, none from the radius on, a smoothstep between.
+inline int lightLevel(long long d2, const LightShape& l) {
+  if (d2 >= l.r2) return 0;
+  if (d2 <= l.core2) return 256;
+  const float dist = std::sqrt(float(d2));
+  const float t = std::clamp((l.r - dist) * l.invSpan, 0.0f, 1.0f);
+  return int(t * t * (3.0f - 2.0f * t) * 256.0f + 0.5f);
+}
+
+inline Pixel lit(Pixel p, int level, const LightShape& l) {
+  Pixel out = kOpaque;
+  for (int ch = 0; ch < 3; ++ch) {
+    const int shift = 16 - 8 * ch;
+    const int v = int((p >> shift) & 0xFF) + ((l.full[ch] * level + 128) >> 8);
+    out |= Pixel(std::min(v, 255)) << shift;
+  }
+  return out;
+}
+
+void lightPlain(Pixel* row, long long dx, long long dy, int n, const LightShape& l) {
+  for (int i = 0; i < n; ++i, ++dx) row[i] = lit(row[i], lightLevel(dx * dx + dy * dy, l), l);
+}
+
+#if defined(__SSE2__)
+// Squared distances stay exact in 32-bit lanes below this radius.
+constexpr long long kWideLightRadius = 46340;
+
+// Four pixels at a time, the same numbers as lightLevel and lit: squared
+// distances stepped exactly in 32-bit lanes, the smoothstep in floats, and a
+// saturating byte add.
+int lightWide(Pixel* row, long long dx, long long dy, int n, const LightShape& l) {
+  if (l.radius >= kWideLightRadius) return 0;
+  const __m128i step = _mm_set1_epi32(4), sixteen = _mm_set1_epi32(16);
+  const __m128i r2 = _mm_set1_epi32(int(l.r2)), core2 = _mm_set1_epi32(int(l.core2));
+  const __m128i full = _mm_set_epi16(0, short(l.full[0]), short(l.full[1]), short(l.full[2]), 0,
+                                     short(l.full[0]), short(l.full[1]), short(l.full[2]));
+  const __m128 r = _mm_set1_ps(l.r), invSpan = _mm_set1_ps(l.invSpan);
+  __m128i dxs = _mm_setr_epi32(int(dx), int(dx + 1), int(dx + 2), int(dx + 3));
+  __m128i d2 = _mm_add_epi32(_mm_setr_epi32(int(dx * dx), int((dx + 1) * (dx + 1)), int((dx + 2) * (dx + 2)),
+                                            int((dx + 3) * (dx + 3))),
+                             _mm_set1_epi32(int(dy * dy)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 dist = _mm_sqrt_ps(_mm_cvtepi32_ps(d2));
+    __m128 t = _mm_mul_ps(_mm_sub_ps(r, dist), invSpan);
+    t = _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const __m128 f = _mm_mul_ps(_mm_mul_ps(t, t), _mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(_mm_set1_ps(2.0f), t)));
+    __m128i level = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f)));
+    const __m128i inCore = _mm_or_si128(_mm_cmplt_epi32(d2, core2), _mm_cmpeq_epi32(d2, core2));
+    level = _mm_or_si128(_mm_andnot_si128(inCore, level), _mm_and_si128(inCore, _mm_set1_epi32(256)));
+    level = _mm_and_si128(level, _mm_cmplt_epi32(d2, r2));
+    // Each pixel's level into its four 16-bit channel lanes.
+    const __m128i l16 = _mm_packs_epi32(level, level);
+    const __m128i pairs = _mm_unpacklo_epi16(l16, l16);
+    auto add = [&](__m128i lv) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(full, lv), _mm_set1_epi16(128)), 8);
+    };
+    const __m128i adds = _mm_packus_epi16(add(_mm_unpacklo_epi32(pairs, pairs)), add(_mm_unpackhi_epi32(pairs, pairs)));
+    store4(row + i, _mm_adds_epu8(load4(row + i), adds));
+    // (dx + 4)² = dx² + 8·dx + 16
+    d2 = _mm_add_epi32(d2, _mm_add_epi32(_mm_slli_epi32(dxs, 3), sixteen));
+    dxs = _mm_add_epi32(dxs, step);
+  }
+  return i;
+}
+#else
+int lightWide(Pixel*, long long, long long, int, const LightShape&) { return 0; }
+#endif
+
+void lightRows(Surface& dst, long long x, long long y, const LightShape& l) {
+  const long long y0 = std::max<long long>(0, y - l.radius + 1);
+  const long long y1 = std::min<long long>(dst.h, y + l.radius);
   for (long long py = y0; py < y1; ++py) {
-    const double dy = double(py - y);
-    const double reach = std::sqrt(std::max(0.0, r * r - dy * dy));
-    const long long x0 = std::max<long long>(0, x - (long long)reach);
-    const long long x1 = std::min<long long>(dst.w, x + (long long)reach + 1);
-    Pixel* row = dst.row(int(py));
-    for (long long px = x0; px < x1; ++px) {
-      const double dx = double(px - x);
-      const double dist = std::sqrt(dx * dx + dy * dy);
-      if (dist >= r) continue;
-      double f = 1.0;
-      if (dist > k) {
-        const double t = (r - dist) / span;  // 1 at the core's edge, 0 at the radius
-        f = t * t * (3.0 - 2.0 * t);
-      }
-      Pixel p = row[px];
-      Pixel out = kOpaque;
-      for (int ch = 0; ch < 3; ++ch) {
-        const int shift = 16 - 8 * ch;  // R, G, B
-        const int v = int((p >> shift) & 0xFF) + int(add[ch] * f + 0.5);
-        out |= Pixel(std::min(v, 255)) << shift;
-      }
-      row[px] = out;
-    }
+    const long long dy = py - y;
+    const long long reach = (long long)std::sqrt(double(l.r2 - dy * dy));
+    const long long x0 = std::max<long long>(0, x - reach);
+    const long long x1 = std::min<long long>(dst.w, x + reach + 1);
+    if (x1 <= x0) continue;
+    Pixel* row = dst.row(int(py)) + x0;
+    const int n = int(x1 - x0);
+    const int done = lightWide(row, x0 - x, dy, n, l);
+    lightPlain(row + done, x0 - x + done, dy, n - done, l);
   }
 }
 
@@ -452,10 +513,15 @@ void fxLight(Surface& dst, int x, int y, ColorRef colour, int radius, int streng
   if (radius <= 0 || strength <= 0 || !usable(dst)) return;
   strength = std::min(strength, 255);
   core = std::clamp(core, 0, radius);
+  LightShape l;
+  l.radius = radius;
+  l.r2 = (long long)radius * radius;
+  l.core2 = (long long)core * core;
+  l.r = float(radius);
+  l.invSpan = core < radius ? 1.0f / float(radius - core) : 0.0f;
   const int rgb[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
-  int add[3];
-  for (int ch = 0; ch < 3; ++ch) add[ch] = div255(rgb[ch] * strength);
-  lightRows(dst, x, y, add, radius, core);
+  for (int ch = 0; ch < 3; ++ch) l.full[ch] = div255(rgb[ch] * strength);
+  lightRows(dst, x, y, l);
 }
 
 }  // namespace skyrend

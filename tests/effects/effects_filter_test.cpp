@@ -170,6 +170,23 @@ TEST(Light, AddsAroundTheCentreAndNothingFromTheRadiusOn) {
   EXPECT_LE(previous, 11);
 }
 
+TEST(Light, IsRoundHoweverTheRowsAreSplit) {
+  // Rows are lit several pixels at a time with single pixels at their ends;
+  // a round light shows any disagreement between the two as asymmetry.
+  for (auto [radius, core] : {std::pair{37, 5}, std::pair{50, 10}, std::pair{100, 30}, std::pair{9, 9}}) {
+    const int c = 110;
+    Surface dst(2 * c + 1, 2 * c + 1, rgbPixel(3, 60, 250));
+    fxLight(dst, c, c, fxRGB(255, 128, 7), radius, 200, core, 1);
+    for (int b = 0; b <= radius; ++b)
+      for (int a = 0; a <= radius; ++a) {
+        const Pixel p = dst.at(c + a, c + b);
+        ASSERT_EQ(dst.at(c - a, c + b), p) << radius << ": " << a << "," << b;
+        ASSERT_EQ(dst.at(c + a, c - b), p) << radius << ": " << a << "," << b;
+        ASSERT_EQ(dst.at(c + b, c + a), p) << radius << ": " << a << "," << b;
+      }
+  }
+}
+
 TEST(Light, SaturatesAndClipsAtTheCanvasEdges) {
   Surface dst(40, 30, rgbPixel(200, 250, 0));
   fxLight(dst, -10, 5, fxRGB(0, 255, 0), 50, 200, 10, 1);
