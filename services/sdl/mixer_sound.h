@@ -1,0 +1,43 @@
+#pragma once
+// Sound cues and music through SDL2_mixer. Cues share one channel, so a new
+// cue cuts off the one still playing; music is MIDI played by FluidSynth
+// with a General MIDI soundfont. Without an audio device or a soundfont the
+// game simply runs silent: nothing here throws or prints.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "services/platform.h"
+
+namespace skyrend {
+
+// Error codes of the media-control commands, as the game's callers know them.
+namespace mci {
+constexpr std::int32_t kOk = 0;
+constexpr std::int32_t kUnrecognizedCommand = 261;
+constexpr std::int32_t kDeviceNotOpen = 263;
+constexpr std::int32_t kCannotLoadDriver = 266;
+constexpr std::int32_t kFileNotFound = 275;
+}  // namespace mci
+
+class MixerSound : public Sound {
+ public:
+  // Opens the audio device and preloads every cue under base/SOUND.
+  explicit MixerSound(const std::filesystem::path& base);
+  ~MixerSound() override;
+  MixerSound(const MixerSound&) = delete;
+  MixerSound& operator=(const MixerSound&) = delete;
+
+  void sndPlaySound(const std::string& file) override;
+  std::int32_t mciSendString(const std::string& command, std::string& reply) override;
+
+  bool deviceOpen() const;
+  bool canPlayMusic() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace skyrend
