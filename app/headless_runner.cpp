@@ -22,7 +22,19 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
       pictures_(std::make_unique<SdlPictures>(dataDir)) {
   platform_ = std::make_unique<Platform>(
       Platform{keys_, clock_, sound_, display_, events_, pacer_, *pictures_});
-  const std::uint64_t seed = options.seed.value_or(0);
+  std::uint64_t seed = options.seed.value_or(0);
+  if (!options.replay.empty()) {
+    std::ifstream in(options.replay);
+    if (!in) throw std::runtime_error("cannot read the replay " + options.replay);
+    replay_ = readReplay(in);
+    seed = replay_->seed;
+    clock_.set(replay_->tickBase);
+  }
+  if (!options.record.empty()) {
+    recordFile_.open(options.record);
+    if (!recordFile_) throw std::runtime_error("cannot write the replay " + options.record);
+    recorder_ = std::make_unique<ReplayWriter>(recordFile_, seed, clock_.now());
+  }
   game_ = std::make_unique<Game>(*platform_, seed);
   pacer_.onPace = [this] { onPace(); };
   if (!options_.soundLog.empty()) {
@@ -42,15 +54,16 @@ int HeadlessRunner::run() {
   Game& g = *game_;
   createForm1(g);
   Form1Load(g);
+  int exitCode = 0;
   try {
     beginStep();
     runTicker(g);
   } catch (const StepLimitReached&) {
-    return 0;
   } catch (const ProgramEnd& end) {
-    return end.exitCode;
+    exitCode = end.exitCode;
   }
-  return 0;
+  if (recorder_) recorder_->finish();
+  return exitCode;
 }
 
 const Surface& HeadlessRunner::windowPicture() {
@@ -80,8 +93,15 @@ void HeadlessRunner::afterStep() {
 }
 
 void HeadlessRunner::beginStep() {
+  if (replay_) {
+    // A replay that has run out ends the run where the recording ended.
+    if (step_ >= long(replay_->steps.size())) throw StepLimitReached{};
+    applyReplayStep(replay_->steps[std::size_t(step_)], clock_, keys_, events_);
+  }
+  const std::size_t clicksBefore = events_.pending().size();
   applyScript();
   if (beforeStep) beforeStep(*game_, step_);
+  if (recorder_) recorder_->step(captureReplayStep(clock_, keys_, events_, clicksBefore));
 }
 
 void HeadlessRunner::applyScript() {

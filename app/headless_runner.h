@@ -8,9 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/script.h"
 #include "services/headless/headless_platform.h"
 #include "shell/game.h"
@@ -23,6 +25,9 @@ class SdlSession;
 
 class HeadlessRunner {
  public:
+  // With options.replay the seed, the clock and every input come from that
+  // file (read here: a bad file throws ReplayError); options.record saves
+  // the run as a replay.
   HeadlessRunner(const Options& options, std::vector<ScriptAction> script,
                  const std::filesystem::path& dataDir);
   ~HeadlessRunner();
@@ -70,6 +75,9 @@ class HeadlessRunner {
   std::unique_ptr<Game> game_;
   std::unique_ptr<WindowPicture> windowPicture_;
   std::ofstream soundLog_;
+  std::optional<Replay> replay_;
+  std::ofstream recordFile_;
+  std::unique_ptr<ReplayWriter> recorder_;
 };
 
 // Saves a surface as a PNG file; false when it cannot be written.

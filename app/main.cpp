@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/script.h"
+#include "app/window_replay.h"
 #include "services/data_path.h"
 #include "services/sdl/mixer_sound.h"
 #include "services/sdl/sdl_pictures.h"
@@ -55,21 +58,30 @@ int runHeadless(Options options) {
   return runner.run();
 }
 
-int runInWindow(const Options& options) {
-  const std::filesystem::path folder = programFolder();
-  SdlSession session(SdlSession::Mode::Game);
-  SdlPictures pictures(folder);
+// The services of the real program, with the game built over them.
+struct WindowServices {
+  explicit WindowServices(const Options& options)
+      : folder(programFolder()),
+        session(SdlSession::Mode::Game),
+        pictures(folder),
+        sound(folder),
+        display(options.windowed) {}
+  std::filesystem::path folder;
+  SdlSession session;
+  SdlPictures pictures;
   SdlKeys keys;
   SdlClock clock;
   SdlEvents events;
   SdlPacer pacer;
-  MixerSound sound(folder);
-  SdlDisplay display(options.windowed);
-  Platform platform{keys, clock, sound, display, events, pacer, pictures};
-  Game game(platform, options.seed.value_or(timeOfDaySeed()));
+  MixerSound sound;
+  SdlDisplay display;
+};
+
+int playGame(Game& game, const std::function<void()>& afterStartUp = {}) {
   try {
     createForm1(game);
     Form1Load(game);
+    if (afterStartUp) afterStartUp();
     runTicker(game);
   } catch (const ProgramEnd& end) {
     return end.exitCode;
@@ -77,11 +89,40 @@ int runInWindow(const Options& options) {
   return 0;
 }
 
+int runInWindow(const Options& options) {
+  WindowServices sv(options);
+  const std::uint64_t seed = options.seed.value_or(timeOfDaySeed());
+  if (!options.replay.empty()) {
+    std::ifstream in(options.replay);
+    if (!in) throw UsageError("cannot read the replay " + options.replay);
+    WindowReplayer replayer(readReplay(in), sv.pacer);
+    Platform platform{replayer.keys, replayer.clock, sv.sound, sv.display, replayer.events, replayer, sv.pictures};
+    Game game(platform, replayer.seed());
+    replayer.onStep = [&] { sv.events.processPending(game.form, [](Button) {}, [&] { Endit(game); }); };
+    replayer.onEnd = [&] { Endit(game); };
+    return playGame(game, [&] { replayer.begin(); });
+  }
+  if (!options.record.empty()) {
+    std::ofstream out(options.record);
+    if (!out) throw UsageError("cannot write the replay " + options.record);
+    WindowRecorder recorder(sv.keys, sv.clock, sv.events, sv.pacer, out, seed);
+    Platform platform{recorder, recorder, sv.sound, sv.display, recorder, recorder, sv.pictures};
+    Game game(platform, seed);
+    const int code = playGame(game);
+    recorder.finish();
+    return code;
+  }
+  Platform platform{sv.keys, sv.clock, sv.sound, sv.display, sv.events, sv.pacer, sv.pictures};
+  Game game(platform, seed);
+  return playGame(game);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  Options options;
   try {
-    const Options options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -89,6 +130,9 @@ int main(int argc, char** argv) {
     return options.headless ? runHeadless(options) : runInWindow(options);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "skyrend: %s\n%s", e.what(), "Try 'skyrend --help'.\n");
+    return 2;
+  } catch (const ReplayError& e) {
+    std::fprintf(stderr, "skyrend: replay %s: %s\n", options.replay.c_str(), e.what());
     return 2;
   } catch (const PictureError& e) {
     std::fprintf(stderr, "skyrend: %s\n", e.what());

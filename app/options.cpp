@@ -6,7 +6,7 @@
 namespace skyrend {
 
 const char* const kUsage =
-    "usage: skyrend [--windowed]\n"
+    "usage: skyrend [--windowed] [--seed N] [--record FILE | --replay FILE]\n"
     "       skyrend --headless [--seed N] [--step-ms MS] [--tick-base MS] [--script FILE]\n"
     "               [--steps N] [--shot STEP:FILE.png]... [--dump STEP:FILE.json]...\n"
     "               [--sound-log FILE]\n"
@@ -22,6 +22,8 @@ const char* const kUsage =
     "  --shot STEP:FILE    save the window's picture after step STEP as PNG\n"
     "  --dump STEP:FILE    write the game state after step STEP as JSON\n"
     "  --sound-log FILE    write one line per sound operation: 'STEP cue F' or 'STEP mci C'\n"
+    "  --record FILE       save the game as a replay (in the window or headless)\n"
+    "  --replay FILE       play a saved replay back (in the window or headless)\n"
     "  --help              show this text\n";
 
 namespace {
@@ -57,7 +59,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      if (a != "--seed") headlessOnly = a;  // a seed suits the window too
+      if (a != "--seed" && a != "--record" && a != "--replay") headlessOnly = a;
       return args[++i];
     };
     if (a == "--help" || a == "-h") o.help = true;
@@ -71,10 +73,15 @@ Options parseOptions(const std::vector<std::string>& args) {
     else if (a == "--shot") o.shots.push_back(parseStepFile(a, value()));
     else if (a == "--dump") o.dumps.push_back(parseStepFile(a, value()));
     else if (a == "--sound-log") o.soundLog = value();
+    else if (a == "--record") o.record = value();
+    else if (a == "--replay") o.replay = value();
     else throw UsageError("unknown option '" + a + "'");
   }
   if (!headlessOnly.empty() && !o.headless && !o.help) {
     throw UsageError(headlessOnly + " needs --headless");
+  }
+  if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {
+    throw UsageError("--replay brings its own seed and input: no --seed, --script or --record with it");
   }
   return o;
 }

@@ -25,6 +25,8 @@ struct Options {
   std::vector<StepFile> shots;
   std::vector<StepFile> dumps;
   std::string soundLog;
+  std::string record;  // save the game played as a replay
+  std::string replay;  // play a saved game back
 };
 
 struct UsageError : std::runtime_error {

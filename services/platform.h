@@ -27,6 +27,8 @@ constexpr int D = 68;
 constexpr int J = 74;
 constexpr int S = 83;
 constexpr int W = 87;
+// Every key the game ever polls.
+constexpr int kGameKeys[] = {Escape, Key1, Key2, Key3, Left, Up, Right, Down, Control, A, D, J, S, W};
 }  // namespace vk
 
 // Key state, polled at the moment of the test.

@@ -132,7 +132,7 @@ void Form1Load(Game& g) {
   g.form.LABEL1.points = 12;
   g.form.Label3.points = 12;
   g.form.Label4.points = 10;
-  g.form.Label4.caption = "Skyrend第3代  made with C++20 and SDL2";
+  g.form.Label4.caption = "Skyrend第3代  C++20 · SDL2";
   g.form.CM1.x = 600;
   g.form.CM1.y = 400;
   g.form.CM2.x = 600;

@@ -29,6 +29,7 @@ class VirtualClock : public Clock {
  public:
   explicit VirtualClock(std::uint32_t start = 0) : now_(start) {}
   std::uint32_t GetTickCount() override { return now_; }
+  std::uint32_t now() const { return now_; }
   void advance(std::uint32_t ms) { now_ += ms; }  // wraps at 2^32 like the real counter
   void set(std::uint32_t ms) { now_ = ms; }
 
@@ -68,6 +69,8 @@ class ScriptedEvents : public Events {
                       const std::function<void()>& onClose) override;
   void click(Button b) { clicks_.push_back(b); }
   void requestClose() { closeRequested_ = true; }
+  const std::vector<Button>& pending() const { return clicks_; }
+  bool closePending() const { return closeRequested_; }
 
  private:
   std::vector<Button> clicks_;

@@ -1,0 +1,72 @@
+#include "app/window_replay.h"
+
+#include <utility>
+
+namespace skyrend {
+
+WindowRecorder::WindowRecorder(Keys& keys, Clock& clock, Events& events, Pacer& pacer,
+                               std::ostream& out, std::uint64_t seed)
+    : keys_(keys), clock_(clock), events_(events), pacer_(pacer), writer_(out, seed, [&] {
+        latch();
+        return step_.tick;
+      }()) {}
+
+void WindowRecorder::latch() {
+  step_ = ReplayStep{};
+  step_.tick = clock_.GetTickCount();
+  held_.fill(false);
+  for (int k : vk::kGameKeys) {
+    held_[std::size_t(k)] = keys_.held(k);
+    if (held_[std::size_t(k)]) step_.keys.push_back(k);
+  }
+}
+
+std::int16_t WindowRecorder::GetAsyncKeyState(int virtualKey) {
+  const bool held = virtualKey >= 0 && virtualKey < 256 && held_[std::size_t(virtualKey)];
+  return held ? static_cast<std::int16_t>(-32768) : 0;
+}
+
+void WindowRecorder::processPending(const WindowLayout& layout,
+                                    const std::function<void(Button)>& onClick,
+                                    const std::function<void()>& onClose) {
+  events_.processPending(
+      layout,
+      [&](Button b) {
+        step_.clicks.push_back(b);
+        onClick(b);
+      },
+      [&] {
+        step_.close = true;
+        onClose();
+      });
+}
+
+void WindowRecorder::pace() {
+  writer_.step(step_);
+  pacer_.pace();
+  latch();
+}
+
+void WindowRecorder::finish() {
+  writer_.step(step_);
+  writer_.finish();
+}
+
+WindowReplayer::WindowReplayer(Replay replay, Pacer& pacer)
+    : clock(replay.tickBase), replay_(std::move(replay)), pacer_(pacer) {}
+
+void WindowReplayer::feed() {
+  if (next_ >= replay_.steps.size()) {
+    if (onEnd) onEnd();
+    return;
+  }
+  applyReplayStep(replay_.steps[next_++], clock, keys, events);
+}
+
+void WindowReplayer::pace() {
+  pacer_.pace();
+  if (onStep) onStep();
+  feed();
+}
+
+}  // namespace skyrend
