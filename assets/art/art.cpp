@@ -1,5 +1,8 @@
 #include "assets/art/art.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <string>
 
 #include "assets/art/image.h"
@@ -59,6 +62,14 @@ void writeSheets(const std::filesystem::path& sheets) {
 }  // namespace
 
 void generateArt(const std::filesystem::path& outDir) {
+  // Font caches live for the whole process otherwise, which the leak checker
+  // of sanitised builds reports when the generator exits.
+  struct ReleaseFontCaches {
+    ~ReleaseFontCaches() {
+      cairo_debug_reset_static_data();
+      FcFini();
+    }
+  } release;
   std::filesystem::create_directories(outDir / "PIC");
   std::filesystem::create_directories(outDir / "SHEETS");
   writePictures(outDir / "PIC");

@@ -1,6 +1,7 @@
 // Enemy craft seen from above. Every sprite is drawn with the nose to +x in
 // its own frame and mirrored to face left, the way enemies fly; the craft's
 // middle sits on the cell's middle, which is the point the game rotates about.
+#include <array>
 #include <cmath>
 
 #include "assets/art/canvas.h"
@@ -341,7 +342,7 @@ Image drawCarrier() {
   cairo_clip(cr);
   setColour(cr, 0xF0F0E8, 0.9);
   cairo_set_line_width(cr, 1.2);
-  cairo_set_dash(cr, (const double[]){6, 5}, 2, 0);
+  cairo_set_dash(cr, std::array<double, 2>{6, 5}.data(), 2, 0);
   cairo_move_to(cr, 110, -4);
   cairo_line_to(cr, -110, -4);
   cairo_stroke(cr);

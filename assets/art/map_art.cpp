@@ -3,6 +3,7 @@
 // edges: the terrain comes from noise that wraps every 2048 pixels, and every
 // drawn feature is drawn again one map width to each side.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -89,7 +90,7 @@ void road(cairo_t* cr, double base, double amp, int seed, Rgb colour, double wid
     cairo_set_line_width(cr, width);
     cairo_stroke_preserve(cr);
     if (dashed) {
-      cairo_set_dash(cr, (const double[]){10, 10}, 2, 0);
+      cairo_set_dash(cr, std::array<double, 2>{10, 10}.data(), 2, 0);
       setColour(cr, 0xF0E8C0, 0.8);
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
@@ -370,7 +371,7 @@ Image nightLand() {
       setColour(cr, 0x2A2A2E);
       cairo_set_line_width(cr, 4);
       cairo_stroke_preserve(cr);
-      cairo_set_dash(cr, (const double[]){2, 9}, 2, 0);
+      cairo_set_dash(cr, std::array<double, 2>{2, 9}.data(), 2, 0);
       setColour(cr, 0xFFD070);
       cairo_set_line_width(cr, 2);
       cairo_stroke(cr);
