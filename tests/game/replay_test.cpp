@@ -1,0 +1,127 @@
+// Replays: a recorded game played back gives the same game, and a damaged
+// file is refused with its line and the reason.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/replay.h"
+#include "tests/support/test_game.h"
+
+namespace skyrend {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+fs::path temp(const std::string& name) { return fs::temp_directory_path() / ("skyrend-replay-" + name); }
+
+TEST(Replay, PlaysBackToTheSameDumpsAndPictures) {
+  const fs::path record = temp("game.txt");
+  const std::vector<long> checkpoints = {150, 420, 799};
+  auto withCheckpoints = [&](Options o, const std::string& tag) {
+    o.steps = 800;
+    for (long s : checkpoints) {
+      o.dumps.push_back({s, temp(tag + std::to_string(s) + ".json").string()});
+      o.shots.push_back({s, temp(tag + std::to_string(s) + ".png").string()});
+    }
+    return o;
+  };
+  Options played = withCheckpoints({}, "a");
+  played.seed = 42;
+  played.record = record.string();
+  // A two-player game with both planes flying and firing.
+  const char* script =
+      "190 click CM2\n"
+      "200 hold right ctrl d j\n"
+      "320 release right d\n"
+      "320 hold up s\n"
+      "500 release up s ctrl\n"
+      "600 hold down a\n";
+  ASSERT_EQ(test::runHeadless(played, script).exitCode, 0);
+
+  Options replayed = withCheckpoints({}, "b");
+  replayed.seed.reset();
+  replayed.replay = record.string();
+  ASSERT_EQ(test::runHeadless(replayed, "", [](HeadlessRunner& r) { EXPECT_EQ(r.step(), 800); }).exitCode, 0);
+
+  for (long s : checkpoints) {
+    for (const char* ext : {".json", ".png"}) {
+      const std::string a = readFile(temp("a" + std::to_string(s) + ext));
+      ASSERT_FALSE(a.empty()) << s << ext;
+      EXPECT_EQ(a, readFile(temp("b" + std::to_string(s) + ext))) << "step " << s << ext;
+    }
+  }
+  EXPECT_NE(readFile(temp("a799.json")).find("\"Players\":2"), std::string::npos);
+}
+
+TEST(Replay, RoundTripsEveryKindOfStep) {
+  std::stringstream file;
+  ReplayWriter w(file, 7, 4294967290u);
+  w.step({4294967290u, {}, {}, false});
+  w.step({4294967295u, {37, 17}, {Button::CM1, Button::CM3}, true});
+  w.step({10u, {27}, {}, false});
+  w.finish();
+  const Replay r = readReplay(file);
+  EXPECT_EQ(r.seed, 7u);
+  EXPECT_EQ(r.tickBase, 4294967290u);
+  ASSERT_EQ(r.steps.size(), 3u);
+  EXPECT_EQ(r.steps[1].keys, (std::vector<int>{37, 17}));
+  EXPECT_EQ(r.steps[1].clicks, (std::vector<Button>{Button::CM1, Button::CM3}));
+  EXPECT_TRUE(r.steps[1].close);
+  EXPECT_EQ(r.steps[2].tick, 10u);
+}
+
+TEST(Replay, ADamagedFileIsRefusedWithItsLineAndReason) {
+  const std::string head = "skyrend-replay 1\nseed 3\ntick-base 100\n";
+  struct Case {
+    std::string text;
+    int line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", 1, "not a replay"},
+      {"hello\n", 1, "not a replay"},
+      {"skyrend-replay 1\n", 2, "truncated"},
+      {"skyrend-replay 1\nseed x\n", 2, "seed N"},
+      {"skyrend-replay 1\nseed 3\ntick-base 99999999999\n", 3, "tick-base N"},
+      {head, 4, "truncated"},
+      {head + "0 100 - -\n1 116 - -\n", 6, "truncated"},
+      {head + "0 100 - -\n1 11", 5, "STEP TICK KEYS EVENTS"},
+      {head + "0 100 - -\n2 116 - -\nend 2\n", 5, "expected step 1"},
+      {head + "0 100 37,x -\nend 1\n", 4, "bad key code"},
+      {head + "0 100 - CM9\nend 1\n", 4, "unknown event"},
+      {head + "0 -5 - -\nend 1\n", 4, "bad clock"},
+      {head + "0 100 - -\nend 7\n", 5, "end says 7"},
+      {head + "0 100 - -\nend 1\n0 100 - -\n", 6, "after the end"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    try {
+      readReplay(in);
+      ADD_FAILURE() << c.text;
+    } catch (const ReplayError& e) {
+      EXPECT_EQ(e.line, c.line) << c.text;
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Replay, TheRunnerNamesABadReplayInsteadOfPlaying) {
+  const fs::path bad = temp("bad.txt");
+  std::ofstream(bad) << "skyrend-replay 1\nseed 1\ntick-base 5\n0 5 - -\n";
+  Options o;
+  o.headless = true;
+  o.replay = bad.string();
+  EXPECT_THROW(HeadlessRunner(o, {}, test::dataDir()), ReplayError);
+}
+
+}  // namespace
+}  // namespace skyrend
