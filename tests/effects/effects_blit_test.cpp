@@ -16,7 +16,7 @@ namespace {
 
 using test::numbered;
 
-TEST(ColourRef, RedInTheLowByteAndBackAgain) {
+TEST(FxColourRef, RedInTheLowByteAndBackAgain) {
   EXPECT_EQ(fxRGB(0x12, 0x34, 0x56), 0x563412);
   EXPECT_EQ(fxRGB(256 + 1, -1, 0), 0x00FF01);  // each channel keeps its low byte
   EXPECT_EQ(pixelFromColorRef(kKeyGreen), 0xFF00FF00u);
@@ -26,7 +26,7 @@ TEST(ColourRef, RedInTheLowByteAndBackAgain) {
   EXPECT_EQ(colorRefFromPixel(pixelFromColorRef(0x00ABCDEF)), 0x00ABCDEF);
 }
 
-TEST(BitBlt, RasterOperationsAreExactOnEveryBit) {
+TEST(FxBitBlt, RasterOperationsAreExactOnEveryBit) {
   std::mt19937 rng(7);
   const Surface src = test::randomPixels(16, 16, rng);
   const Surface before = test::randomPixels(16, 16, rng);
@@ -48,7 +48,7 @@ TEST(BitBlt, RasterOperationsAreExactOnEveryBit) {
   }
 }
 
-TEST(BitBlt, MaskAndSpritePairDrawsTheSpriteOverTheBackground) {
+TEST(FxBitBlt, MaskAndSpritePairDrawsTheSpriteOverTheBackground) {
   // A 3×1 sprite: white (transparent), red, white; its mask: white, black, white.
   const Pixel white = pixelFromColorRef(kKeyWhite), black = kOpaque, red = rgbPixel(255, 0, 0);
   Surface mask(3, 1, white), sprite(3, 1, white);
@@ -152,7 +152,7 @@ Surface predicted(const Surface& before, const Surface& src, const ClipCase& c,
   return out;
 }
 
-TEST(Clipping, EveryRoutineTouchesExactlyTheOverlapOfBothSurfaces) {
+TEST(FxClipping, EveryRoutineTouchesExactlyTheOverlapOfBothSurfaces) {
   for (const Routine& r : pixelwiseRoutines()) {
     auto onePixel = [&](Pixel d, Pixel s) {
       Surface dst(1, 1, d), src(1, 1, s);
@@ -172,7 +172,7 @@ TEST(Clipping, EveryRoutineTouchesExactlyTheOverlapOfBothSurfaces) {
   }
 }
 
-TEST(Clipping, EmptyOrMisbuiltSurfacesAreLeftAlone) {
+TEST(FxClipping, EmptyOrMisbuiltSurfacesAreLeftAlone) {
   Surface empty;
   Surface hollow;  // claims a size but holds no pixels
   hollow.w = 4;
@@ -195,7 +195,7 @@ TEST(Clipping, EmptyOrMisbuiltSurfacesAreLeftAlone) {
   EXPECT_TRUE(hollow.px.empty());
 }
 
-TEST(AlphaBlend, OpacityMixesRoundedAndKeyedPixelsStayOut) {
+TEST(FxAlphaBlend, OpacityMixesRoundedAndKeyedPixelsStayOut) {
   const Pixel key = pixelFromColorRef(kKeyWhite);
   Surface src(3, 1, rgbPixel(200, 0, 255));
   src.px[1] = key;
@@ -219,7 +219,7 @@ TEST(AlphaBlend, OpacityMixesRoundedAndKeyedPixelsStayOut) {
   }
 }
 
-TEST(AlphaBlend, FullOpacityIsAKeyedCopyAndNoneChangesNothing) {
+TEST(FxAlphaBlend, FullOpacityIsAKeyedCopyAndNoneChangesNothing) {
   std::mt19937 rng(3);
   const Pixel key = pixelFromColorRef(kKeyGreen);
   const Surface src = test::fewColours(37, 23, rng, key);
@@ -237,7 +237,7 @@ TEST(AlphaBlend, FullOpacityIsAKeyedCopyAndNoneChangesNothing) {
   EXPECT_EQ(dst.px, before.px);
 }
 
-TEST(AlphaBlend, WideRowsMatchPixelByPixel) {
+TEST(FxAlphaBlend, WideRowsMatchPixelByPixel) {
   // Long rows may take a wider path than single pixels; both must agree.
   std::mt19937 rng(11);
   const Surface src = test::fewColours(61, 5, rng, pixelFromColorRef(kKeyGreen));

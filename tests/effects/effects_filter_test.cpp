@@ -15,7 +15,7 @@ int red(Pixel p) { return int(p >> 16) & 0xFF; }
 int green(Pixel p) { return int(p >> 8) & 0xFF; }
 int blue(Pixel p) { return int(p) & 0xFF; }
 
-TEST(Mosaic, BlockZeroOrOneCopiesUnchanged) {
+TEST(FxMosaic, BlockZeroOrOneCopiesUnchanged) {
   const Surface src = test::numbered(30, 20);
   for (int block : {0, 1, -7}) {
     Surface dst(30, 20);
@@ -24,7 +24,7 @@ TEST(Mosaic, BlockZeroOrOneCopiesUnchanged) {
   }
 }
 
-TEST(Mosaic, SquaresTakeTheirTopLeftSourcePixel) {
+TEST(FxMosaic, SquaresTakeTheirTopLeftSourcePixel) {
   const Surface src = test::numbered(20, 14);
   Surface dst(24, 16);
   fxMosaic(dst, 2, 1, 19, 13, src, 1, 0, 19, 13, 4, 0);
@@ -37,7 +37,7 @@ TEST(Mosaic, SquaresTakeTheirTopLeftSourcePixel) {
     }
 }
 
-TEST(Mosaic, SquaresStayAlignedToTheRectangleWhenItIsClipped) {
+TEST(FxMosaic, SquaresStayAlignedToTheRectangleWhenItIsClipped) {
   // The rectangle starts 2 px left of the canvas: its first square shows one
   // column, coloured by the first pixel that is drawn.
   const Surface src = test::numbered(12, 3);
@@ -50,7 +50,7 @@ TEST(Mosaic, SquaresStayAlignedToTheRectangleWhenItIsClipped) {
   }
 }
 
-TEST(Hue, WholeTurnsAndBadShiftsCopyUnchanged) {
+TEST(FxHue, WholeTurnsAndBadShiftsCopyUnchanged) {
   std::mt19937 rng(5);
   const Surface src = test::randomPixels(33, 9, rng);
   for (double shift : {0.0, 1.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
@@ -73,14 +73,14 @@ void expectNear(Pixel got, int r, int g, int b, int tolerance) {
   EXPECT_NEAR(blue(got), b, tolerance) << std::hex << got;
 }
 
-TEST(Hue, ThirdsOfATurnCycleThePrimaries) {
+TEST(FxHue, ThirdsOfATurnCycleThePrimaries) {
   expectNear(hueOf(rgbPixel(255, 0, 0), 1.0 / 3), 0, 255, 0, 1);
   expectNear(hueOf(rgbPixel(255, 0, 0), 2.0 / 3), 0, 0, 255, 1);
   expectNear(hueOf(rgbPixel(0, 255, 0), -1.0 / 3), 255, 0, 0, 1);
   expectNear(hueOf(rgbPixel(0, 0, 200), 1.0 / 3), 200, 0, 0, 1);
 }
 
-TEST(Hue, GreysStayAndBrightnessIsKept) {
+TEST(FxHue, GreysStayAndBrightnessIsKept) {
   for (double shift : {-0.65, -0.5, 0.1, 0.25}) {
     for (int v : {0, 77, 255}) EXPECT_EQ(hueOf(rgbPixel(v, v, v), shift), rgbPixel(v, v, v));
     // Muted colours do not clamp, so their channel sum survives the turn.
@@ -91,7 +91,7 @@ TEST(Hue, GreysStayAndBrightnessIsKept) {
   expectNear(hueOf(rgbPixel(150, 100, 90), 0.5), 77, 127, 137, 1);
 }
 
-TEST(Saturation, ZeroCopiesAndMinusHundredGivesTheLuma) {
+TEST(FxSaturation, ZeroCopiesAndMinusHundredGivesTheLuma) {
   std::mt19937 rng(9);
   const Surface src = test::randomPixels(29, 7, rng);
   Surface same(29, 7), grey(29, 7);
@@ -105,7 +105,7 @@ TEST(Saturation, ZeroCopiesAndMinusHundredGivesTheLuma) {
   }
 }
 
-TEST(Saturation, HundredDoublesTheDistanceFromGreyAndClamps) {
+TEST(FxSaturation, HundredDoublesTheDistanceFromGreyAndClamps) {
   auto saturate = [](Pixel p, int amount) {
     Surface src(1, 1, p), dst(1, 1);
     fxSaturation(dst, 0, 0, 1, 1, src, 0, 0, 1, 1, amount, 0);
@@ -120,7 +120,7 @@ TEST(Saturation, HundredDoublesTheDistanceFromGreyAndClamps) {
   EXPECT_EQ(saturate(rgbPixel(120, 100, 80), 1 << 30), saturate(rgbPixel(120, 100, 80), 1000));
 }
 
-TEST(Filters, WideRowsMatchPixelByPixel) {
+TEST(FxFilters, WideRowsMatchPixelByPixel) {
   // Long rows may take a wider path than single pixels; both must agree.
   std::mt19937 rng(13);
   const Surface src = test::randomPixels(67, 4, rng);
@@ -141,7 +141,7 @@ TEST(Filters, WideRowsMatchPixelByPixel) {
     });
 }
 
-TEST(Light, AddsAroundTheCentreAndNothingFromTheRadiusOn) {
+TEST(FxLight, AddsAroundTheCentreAndNothingFromTheRadiusOn) {
   const Pixel base = rgbPixel(10, 20, 30);
   Surface dst(120, 100, base);
   const int cx = 50, cy = 40, radius = 30, core = 8;
@@ -170,7 +170,7 @@ TEST(Light, AddsAroundTheCentreAndNothingFromTheRadiusOn) {
   EXPECT_LE(previous, 11);
 }
 
-TEST(Light, IsRoundHoweverTheRowsAreSplit) {
+TEST(FxLight, IsRoundHoweverTheRowsAreSplit) {
   // Rows are lit several pixels at a time with single pixels at their ends;
   // a round light shows any disagreement between the two as asymmetry.
   for (auto [radius, core] : {std::pair{37, 5}, std::pair{50, 10}, std::pair{100, 30}, std::pair{9, 9}}) {
@@ -187,7 +187,7 @@ TEST(Light, IsRoundHoweverTheRowsAreSplit) {
   }
 }
 
-TEST(Light, SaturatesAndClipsAtTheCanvasEdges) {
+TEST(FxLight, SaturatesAndClipsAtTheCanvasEdges) {
   Surface dst(40, 30, rgbPixel(200, 250, 0));
   fxLight(dst, -10, 5, fxRGB(0, 255, 0), 50, 200, 10, 1);
   EXPECT_EQ(dst.at(0, 5), rgbPixel(200, 255, 0));

@@ -15,7 +15,7 @@ namespace {
 const Pixel kGreen = 0xFF00FF00u;  // the usual key
 const Pixel kCanvas = rgbPixel(10, 20, 30);
 
-TEST(Rotate, WholeTurnsAndBadAnglesAreAKeyedCopyByTheCentre) {
+TEST(FxRotate, WholeTurnsAndBadAnglesAreAKeyedCopyByTheCentre) {
   std::mt19937 rng(1);
   const Surface sheet = test::fewColours(40, 30, rng, kGreen);
   for (auto [w, h] : {std::pair{16, 10}, std::pair{15, 9}}) {
@@ -32,7 +32,7 @@ TEST(Rotate, WholeTurnsAndBadAnglesAreAKeyedCopyByTheCentre) {
   }
 }
 
-TEST(Rotate, QuarterTurnsMoveEveryPixelOfAnEvenCellClockwise) {
+TEST(FxRotate, QuarterTurnsMoveEveryPixelOfAnEvenCellClockwise) {
   // A 6×4 cell centred on (10, 10): cell pixel (u, v) has its centre at
   // (u + 0.5 − 3, v + 0.5 − 2) from the drawing point, and a clockwise
   // quarter turn on a y-down screen takes (px, py) to (−py, px).
@@ -63,7 +63,7 @@ TEST(Rotate, QuarterTurnsMoveEveryPixelOfAnEvenCellClockwise) {
   EXPECT_EQ(dst.at(13, 10), rgbPixel(255, 255, 0));
 }
 
-TEST(Rotate, EdgesStayHardWithNoHolesAndNoKeyFringe) {
+TEST(FxRotate, EdgesStayHardWithNoHolesAndNoKeyFringe) {
   // A solid red 40×30 body in a green border, turned onto a blue canvas.
   const Pixel body = rgbPixel(220, 0, 0), canvas = rgbPixel(0, 0, 200);
   Surface cell(44, 34, kGreen);
@@ -118,7 +118,7 @@ RandomCase randomCase(std::mt19937& rng) {
   return c;
 }
 
-TEST(Rotate, FastPathEqualsReferenceOnRandomInputs) {
+TEST(FxRotate, FastPathEqualsReferenceOnRandomInputs) {
   std::mt19937 rng(2024);
   for (int n = 0; n < 4000; ++n) {
     const RandomCase c = randomCase(rng);
@@ -133,7 +133,7 @@ TEST(Rotate, FastPathEqualsReferenceOnRandomInputs) {
   }
 }
 
-TEST(Rotate, FastPathEqualsReferenceAtTheIntLimits) {
+TEST(FxRotate, FastPathEqualsReferenceAtTheIntLimits) {
   const Surface sheet = test::numbered(30, 30);
   const int lo = INT_MIN, hi = INT_MAX;
   struct Case {
