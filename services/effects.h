@@ -89,8 +89,8 @@ void fxSaturation(Surface& dst, int x, int y, int w, int h, const Surface& src, 
 // the light at its centre, core px of full strength; mode 1 adds the light
 // to what is there (the only mode the game uses; other modes do the same).
 // A pixel at distance d from (x, y) gets colour·strength/255 times 1 inside
-// the core, 0 from the radius on, and a smoothstep between, added per channel
-// and saturated at 255.
+// the core, 0 from the radius on, and a smoothstep between (in steps of
+// 1/256), added per channel and saturated at 255.
 void fxLight(Surface& dst, int x, int y, ColorRef colour, int radius, int strength, int core,
              int mode);
 
