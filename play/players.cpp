@@ -23,13 +23,33 @@ struct Pilot {
 };
 
 Pilot pilot1(Game& g) {
-  return {vk::Left, vk::Right, vk::Up, vk::Down, vk::Control, g.P1X, g.P1Y, g.P1Pose,
-          g.P1LastShot, fxRGB(255, 0, 0), 0, 114};
+  return {.left = vk::Left,
+          .right = vk::Right,
+          .up = vk::Up,
+          .down = vk::Down,
+          .fire = vk::Control,
+          .X = g.P1X,
+          .Y = g.P1Y,
+          .Pose = g.P1Pose,
+          .LastShot = g.P1LastShot,
+          .light = fxRGB(255, 0, 0),
+          .levelRow = 0,
+          .climbRow = 114};
 }
 
 Pilot pilot2(Game& g) {
-  return {vk::A, vk::D, vk::W, vk::S, vk::J, g.P2X, g.P2Y, g.P2Pose,
-          g.P2LastShot, fxRGB(0, 255, 0), 38, 166};
+  return {.left = vk::A,
+          .right = vk::D,
+          .up = vk::W,
+          .down = vk::S,
+          .fire = vk::J,
+          .X = g.P2X,
+          .Y = g.P2Y,
+          .Pose = g.P2Pose,
+          .LastShot = g.P2LastShot,
+          .light = fxRGB(0, 255, 0),
+          .levelRow = 38,
+          .climbRow = 166};
 }
 
 Single moved(Single pos, Long frameMs, Single speed, int sign) {

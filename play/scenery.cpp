@@ -43,8 +43,8 @@ void cloudOverlay(Game& g) {
     fxAlphaBlend(g.BACK, CLng(g.CloudX), CLng(g.CloudY), kCloudCell, kCloudCell, cloud, 0, 0,
                  kCloudCell, kCloudCell, 210, kKeyGreen, 0);
   } else if (g.Stage == 3 || g.Stage == 5) {
-    drawKeyedRotate(g.BACK, CLng(g.CloudX), CLng(g.CloudY), cloud, 0, 0, kCloudCell, kCloudCell,
-                    0, kKeyGreen);
+    drawKeyedRotate(g.BACK, CLng(g.CloudX), CLng(g.CloudY), cloud, 0, 0, kCloudCell, kCloudCell, 0,
+                    kKeyGreen);
   }
   // The cloud drifts and wraps in every stage, seen or not, so each wrap
   // draws a new height.

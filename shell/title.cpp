@@ -15,9 +15,15 @@ constexpr Long kMenuDelayMs = 3000;
 
 void onClick(Game& g, Button b) {
   switch (b) {
-    case Button::CM1: CM1Click(g); break;
-    case Button::CM2: CM2Click(g); break;
-    case Button::CM3: CM3Click(g); break;
+    case Button::CM1:
+      CM1Click(g);
+      break;
+    case Button::CM2:
+      CM2Click(g);
+      break;
+    case Button::CM3:
+      CM3Click(g);
+      break;
   }
 }
 

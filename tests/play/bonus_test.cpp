@@ -1,7 +1,8 @@
 // The bonus pickup: bounce, spin, the two take tests and their effects.
+#include "play/bonus.h"
+
 #include <gtest/gtest.h>
 
-#include "play/bonus.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {
@@ -47,10 +48,9 @@ TEST(BonusMotion, SpinsWithTheKJ1StepAndWrapsOnlyAt360) {
     Single want;
   };
   const Case cases[] = {
-      {350, 2, 1, 358},
-      {358, 2, 1, 0},      // 366: back to 0, not to 6
-      {352, 2, 1, 0},      // exactly 360
-      {0, -2, 16, -128},   // the other way, without a floor
+      {350, 2, 1, 358},     {358, 2, 1, 0},  // 366: back to 0, not to 6
+      {352, 2, 1, 0},                        // exactly 360
+      {0, -2, 16, -128},                     // the other way, without a floor
       {-128, -2, 16, -256},
   };
   for (const Case& c : cases) {
@@ -71,7 +71,7 @@ TEST(BonusTake, TheBoxIsStrictOnEverySide) {
     Single dx, dy;  // bonus minus plane
     bool taken;
   };
-  const Case cases[] = {{0, 0, false},  {1, 0, true},   {129, 0, true}, {130, 0, false},
+  const Case cases[] = {{0, 0, false},    {1, 0, true},       {129, 0, true},    {130, 0, false},
                         {50, -19, false}, {50, -18.5f, true}, {50, 18.5f, true}, {50, 19, false}};
   for (const Case& c : cases) {
     TestGame t;
@@ -96,9 +96,8 @@ TEST(BonusTake, EffectsByStageAndPlayerAndPlayerOneWinsATie) {
     Integer lives;
   };
   const Case cases[] = {
-      {1, 1, 1, 0.25f, 0.3f, 100}, {1, 2, 2, 0.25f, 0.3f, 100},
-      {2, 1, 1, 0.1f, 0.4f, 100},  {2, 2, 2, 0.1f, 0.4f, 100},
-      {3, 1, 2, 0.1f, 0.3f, 105},  {4, 2, 2, 0.1f, 0.3f, 120},
+      {1, 1, 1, 0.25f, 0.3f, 100}, {1, 2, 2, 0.25f, 0.3f, 100}, {2, 1, 1, 0.1f, 0.4f, 100},
+      {2, 2, 2, 0.1f, 0.4f, 100},  {3, 1, 2, 0.1f, 0.3f, 105},  {4, 2, 2, 0.1f, 0.3f, 120},
       {5, 3, 2, 0.1f, 0.3f, 105},  // the tie goes to player 1
       {5, 2, 1, 0.1f, 0.3f, 100},  // no player 2 in a one-player game
   };

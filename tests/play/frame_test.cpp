@@ -72,10 +72,10 @@ TEST(Map, FallsBackToExactlyZeroOnlyBelowMinus2048) {
     Single want;
   };
   const Case cases[] = {
-      {-2047.5f, 20, 0},          // -2048.5: back to 0, not to -0.5
-      {-2047, 20, -2048},         // exactly -2048 stays
+      {-2047.5f, 20, 0},   // -2048.5: back to 0, not to -0.5
+      {-2047, 20, -2048},  // exactly -2048 stays
       {-100, 0, -100},
-      {-10, 100000, 0},           // however far one long frame carries it
+      {-10, 100000, 0},  // however far one long frame carries it
   };
   for (const Case& c : cases) {
     TestGame t;

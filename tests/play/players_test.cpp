@@ -1,10 +1,11 @@
 // The player planes: moves and bounds, poses, light and sprite, fire.
+#include "play/players.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 #include "play/drawing.h"
-#include "play/players.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {
@@ -33,7 +34,7 @@ TEST(PlayerMoves, BoundsAreTestedBeforeTheMoveSoAPlaneMayOvershootByOneStep) {
       {{vk::Left, vk::Right}, 300, 200, 2, 300, 200, 3},  // they cancel; right's pose
       {{vk::Left, vk::Up}, 300, 200, 2, 299, 199, 1},
       {{vk::Right, vk::Down}, 300, 200, 2, 301, 201, 1},
-      {{vk::Left, vk::Right}, 2, 200, 2, 3, 200, 3},      // left blocked, right moves
+      {{vk::Left, vk::Right}, 2, 200, 2, 3, 200, 3},            // left blocked, right moves
       {{vk::Left, vk::Right}, 600.5f, 200, 1, 600.5f, 200, 3},  // right sees left's move
   };
   for (const Case& c : cases) {
@@ -49,7 +50,8 @@ TEST(PlayerMoves, BoundsAreTestedBeforeTheMoveSoAPlaneMayOvershootByOneStep) {
       y = c.y;
       pose = c.pose;
       for (int k : c.keys) {
-        if (player == 2) k = k == vk::Left ? vk::A : k == vk::Right ? vk::D : k == vk::Up ? vk::W : vk::S;
+        if (player == 2)
+          k = k == vk::Left ? vk::A : k == vk::Right ? vk::D : k == vk::Up ? vk::W : vk::S;
         t.keys.hold(k);
       }
       playersStep(g);

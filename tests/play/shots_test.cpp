@@ -1,7 +1,8 @@
 // The three shot passes: draw and box hits, move and age, circle hits.
+#include "play/shots.h"
+
 #include <gtest/gtest.h>
 
-#include "play/shots.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {
@@ -82,10 +83,26 @@ enum class Big { KJ, ZSJ, F22, Boss };
 
 void placeBig(Game& g, Big which) {
   switch (which) {
-    case Big::KJ: g.KJOn = 1; g.KJX = 300; g.KJY = 200; break;
-    case Big::ZSJ: g.ZSJOn = 1; g.ZSJX = 300; g.ZSJY = 200; break;
-    case Big::F22: g.F22On = 1; g.F22X = 300; g.F22Y = 200; break;
-    case Big::Boss: g.BossOn = 1; g.BossX = 300; g.BossY = 200; break;
+    case Big::KJ:
+      g.KJOn = 1;
+      g.KJX = 300;
+      g.KJY = 200;
+      break;
+    case Big::ZSJ:
+      g.ZSJOn = 1;
+      g.ZSJX = 300;
+      g.ZSJY = 200;
+      break;
+    case Big::F22:
+      g.F22On = 1;
+      g.F22X = 300;
+      g.F22Y = 200;
+      break;
+    case Big::Boss:
+      g.BossOn = 1;
+      g.BossX = 300;
+      g.BossY = 200;
+      break;
   }
 }
 
@@ -97,16 +114,14 @@ TEST(ShotBoxes, StrictBoxesOnTheWholePartOfTheShotsPoint) {
   };
   // Each enemy stands at (300, 200).
   const Case cases[] = {
-      {Big::KJ, 301, 200, true},    {Big::KJ, 300.9f, 200, false},  // Int(X) 300
-      {Big::KJ, 464.9f, 200, true}, {Big::KJ, 465, 200, false},
-      {Big::KJ, 350, 152.5f, false}, {Big::KJ, 350, 153, true},  {Big::KJ, 350, 247.9f, true},
-      {Big::KJ, 350, 248, false},
-      {Big::ZSJ, 301, 171, true},   {Big::ZSJ, 418, 200, false}, {Big::ZSJ, 417, 229, true},
-      {Big::ZSJ, 350, 230, false},
-      {Big::F22, 241, 117, true},   {Big::F22, 240, 150, false}, {Big::F22, 359, 199.9f, true},
-      {Big::F22, 300, 200, false},  {Big::F22, 300, 116, false},
-      {Big::Boss, 173, 101, true},  {Big::Boss, 172, 200, false}, {Big::Boss, 427, 269, true},
-      {Big::Boss, 300, 270, false}, {Big::Boss, 300, 100, false},
+      {Big::KJ, 301, 200, true},     {Big::KJ, 300.9f, 200, false},  // Int(X) 300
+      {Big::KJ, 464.9f, 200, true},  {Big::KJ, 465, 200, false},    {Big::KJ, 350, 152.5f, false},
+      {Big::KJ, 350, 153, true},     {Big::KJ, 350, 247.9f, true},  {Big::KJ, 350, 248, false},
+      {Big::ZSJ, 301, 171, true},    {Big::ZSJ, 418, 200, false},   {Big::ZSJ, 417, 229, true},
+      {Big::ZSJ, 350, 230, false},   {Big::F22, 241, 117, true},    {Big::F22, 240, 150, false},
+      {Big::F22, 359, 199.9f, true}, {Big::F22, 300, 200, false},   {Big::F22, 300, 116, false},
+      {Big::Boss, 173, 101, true},   {Big::Boss, 172, 200, false},  {Big::Boss, 427, 269, true},
+      {Big::Boss, 300, 270, false},  {Big::Boss, 300, 100, false},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -127,8 +142,8 @@ TEST(ShotBoxes, AHitSetsTheExplosionEvenOnASpentEnemyAndCountsBelowZero) {
     Big which;
     Long boomX, boomY;
   };
-  const Case cases[] = {{Big::KJ, 380, 250}, {Big::ZSJ, 364, 235}, {Big::F22, 300, 200},
-                        {Big::Boss, 300, 200}};
+  const Case cases[] = {
+      {Big::KJ, 380, 250}, {Big::ZSJ, 364, 235}, {Big::F22, 300, 200}, {Big::Boss, 300, 200}};
   for (const Case& c : cases) {
     TestGame t;
     inPlay(t);
@@ -227,9 +242,8 @@ TEST(ShotCircle, ReachIsMeasuredFrom24pxAboveTheEnemy) {
   // Reach squared: 24·19 = 456, 38·33 = 1254, 42·37 = 1554.
   const Case cases[] = {
       {24, 0, -24 + 21, true},  {24, 0, -24 + 22, false}, {24, 0, 0, false},
-      {24, 21, -24, true},      {24, -22, -24, false},
-      {38, 0, -24 - 35, true},  {38, 0, -24 - 36, false}, {38, 25, -24 + 25, true},
-      {38, 26, -24 + 25, false},
+      {24, 21, -24, true},      {24, -22, -24, false},    {38, 0, -24 - 35, true},
+      {38, 0, -24 - 36, false}, {38, 25, -24 + 25, true}, {38, 26, -24 + 25, false},
       {42, 39, -24, true},      {42, 40, -24, false},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,11 @@
 // The title screen: the menu delay, the keys and buttons, the key help and
 // the six-tick start into play.
+#include "shell/title.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
-#include "shell/title.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {
@@ -124,8 +125,8 @@ TEST(TitleTick, TheSpotlightTurnsAtTheFirstPointPastABound) {
   };
   const Case cases[] = {
       {300, 5, 200, 5, 305, 5, 205, 5},
-      {645, 5, 445, 5, 650, 5, 450, 5},      // on the bound: no turn yet
-      {650, 5, 450, 5, 655, -5, 455, -5},    // past it: turns
+      {645, 5, 445, 5, 650, 5, 450, 5},    // on the bound: no turn yet
+      {650, 5, 450, 5, 655, -5, 455, -5},  // past it: turns
       {105, -5, 105, -5, 100, -5, 100, -5},
       {100, -5, 100, -5, 95, 5, 95, 5},
   };
