@@ -83,10 +83,14 @@ void eventAt27(Game& g) {
 
 const char* musicForIndex(Integer index) {
   switch (index) {
-    case 2: return "SOUND\\MUSIC1.MID";
-    case 3: return "SOUND\\MUSIC4.MID";
-    case 4: return "SOUND\\MUSIC5.MID";
-    default: return "SOUND\\MUSIC3.MID";
+    case 2:
+      return "SOUND\\MUSIC1.MID";
+    case 3:
+      return "SOUND\\MUSIC4.MID";
+    case 4:
+      return "SOUND\\MUSIC5.MID";
+    default:
+      return "SOUND\\MUSIC3.MID";
   }
 }
 
@@ -107,8 +111,15 @@ void eventAt29(Game& g) {
 
 bool isWaveTrigger(Integer progress) {
   switch (progress) {
-    case 7: case 11: case 14: case 23: case 27: case 29: return true;
-    default: return false;
+    case 7:
+    case 11:
+    case 14:
+    case 23:
+    case 27:
+    case 29:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -143,8 +143,10 @@ struct F22Case {
 };
 
 TEST_F(BigEnemies, TheF22SlotDivesClimbsOrSailsByStage) {
-  const F22Case cases[] = {{1, 60, 780, 70, -0.5f},  {5, 60, 780, 70, -0.5f},
-                           {2, 400, 780, 390, 0.5f}, {4, 400, 780, 390, 0.5f},
+  const F22Case cases[] = {{1, 60, 780, 70, -0.5f},
+                           {5, 60, 780, 70, -0.5f},
+                           {2, 400, 780, 390, 0.5f},
+                           {4, 400, 780, 390, 0.5f},
                            {3, 400, 790, 400, 0}};
   for (const F22Case& c : cases) {
     SCOPED_TRACE(c.stage);
@@ -167,8 +169,11 @@ TEST_F(BigEnemies, TheF22SlotComesBackFromTheLeftEdge) {
     Long stage;
     Single x0;
     Single x, y;
-  } cases[] = {{1, -100, 800, 60}, {5, -100, 800, 60}, {2, -100, 800, 400},
-               {4, -100, 800, 400}, {3, -240, 900, -1}};
+  } cases[] = {{1, -100, 800, 60},
+               {5, -100, 800, 60},
+               {2, -100, 800, 400},
+               {4, -100, 800, 400},
+               {3, -240, 900, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stage);
     g.Stage = c.stage;
@@ -223,8 +228,11 @@ TEST_F(BigEnemies, F22ShellsSteerTowardsEachPlayerInTurn) {
   const struct {
     Integer players;
     Single p1y, p2y, from, to;
-  } cases[] = {{1, 300, 0, 100, 112},  {1, 300, 0, 500, 488}, {1, 300, 0, 295, 295},
-               {2, 300, 0, 100, 100},  {2, 300, 200, 100, 124}};
+  } cases[] = {{1, 300, 0, 100, 112},
+               {1, 300, 0, 500, 488},
+               {1, 300, 0, 295, 295},
+               {2, 300, 0, 100, 100},
+               {2, 300, 200, 100, 124}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.players << " from " << c.from);
     g.Stage = 1;
@@ -272,11 +280,13 @@ TEST_F(BigEnemies, BodyContactCostsALifeEveryFrameWithoutACue) {
     Single dx, dy;
     bool hit;
   } cases[] = {
-      {KJ, 0, 0, true},       {KJ, 74, 18, true},     {KJ, -74, -18, true},  {KJ, 75, 0, false},
-      {KJ, 0, -19, false},    {ZSJ, 57, 0, true},     {ZSJ, -57, 18, true},  {ZSJ, 58, 0, false},
-      {ZSJ, 0, 19, false},    {F22, 1, 0, true},      {F22, 115, 18, true},  {F22, 0, 0, false},
-      {F22, 116, 0, false},   {F22, 10, 19, false},   {Boss, -199, -109, true}, {Boss, 127, 74, true},
-      {Boss, -200, 0, false}, {Boss, 128, 0, false},  {Boss, 0, -110, false}, {Boss, 0, 75, false},
+      {KJ, 0, 0, true},       {KJ, 74, 18, true},     {KJ, -74, -18, true},
+      {KJ, 75, 0, false},     {KJ, 0, -19, false},    {ZSJ, 57, 0, true},
+      {ZSJ, -57, 18, true},   {ZSJ, 58, 0, false},    {ZSJ, 0, 19, false},
+      {F22, 1, 0, true},      {F22, 115, 18, true},   {F22, 0, 0, false},
+      {F22, 116, 0, false},   {F22, 10, 19, false},   {Boss, -199, -109, true},
+      {Boss, 127, 74, true},  {Boss, -200, 0, false}, {Boss, 128, 0, false},
+      {Boss, 0, -110, false}, {Boss, 0, 75, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.who << " " << c.dx << "," << c.dy);
@@ -293,7 +303,10 @@ TEST_F(BigEnemies, BodyContactCostsALifeEveryFrameWithoutACue) {
     g.KJY = g.ZSJY = g.F22Y = g.BossY = 300;
     const Integer lives = g.Lives;
     for (int k = 0; k < 3; ++k) {
-      const Single ex = c.who == KJ ? g.KJX - 2 : c.who == ZSJ ? g.ZSJX : c.who == F22 ? g.F22X : g.BossX;
+      const Single ex = c.who == KJ    ? g.KJX - 2
+                        : c.who == ZSJ ? g.ZSJX
+                        : c.who == F22 ? g.F22X
+                                       : g.BossX;
       const Single sign = c.who == Boss ? 1 : -1;
       g.P1X = ex + sign * c.dx;
       g.P1Y = 300 + sign * c.dy;

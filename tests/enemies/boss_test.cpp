@@ -27,9 +27,9 @@ TEST_F(Missiles, TheStreamRunsItsStagesLengthInItsThreeWindows) {
     Long stage;
     Integer progress;
     int moved;  // missiles 1..moved move by 3.5 px, the rest stay
-  } cases[] = {{1, 0, 5},  {2, 1, 6},  {3, 2, 7},  {4, 15, 8}, {5, 18, 9}, {5, 24, 9},
-               {1, 26, 5}, {5, 3, 0},  {5, 14, 0}, {5, 19, 0}, {5, 23, 0}, {5, 27, 0},
-               {5, 28, 0}, {3, 10, 0}, {6, 0, 0}};
+  } cases[] = {{1, 0, 5},  {2, 1, 6},  {3, 2, 7},  {4, 15, 8}, {5, 18, 9},
+               {5, 24, 9}, {1, 26, 5}, {5, 3, 0},  {5, 14, 0}, {5, 19, 0},
+               {5, 23, 0}, {5, 27, 0}, {5, 28, 0}, {3, 10, 0}, {6, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage << " progress " << c.progress);
     g.Stage = c.stage;
@@ -74,8 +74,8 @@ TEST_F(Missiles, EachKindRelaunchesInItsOwnRange) {
     EXPECT_EQ(g.MissileX[1], whole(rx, c.spanX, 800));
     EXPECT_EQ(g.MissileY[1], whole(ry, c.spanY, c.baseY));
     EXPECT_EQ(g.Lives, c.hit ? lives - 1 : lives);
-    EXPECT_EQ(cues(), c.hit ? std::vector<std::string>{"cue SOUND\\EXP4.wav"}
-                            : std::vector<std::string>{});
+    EXPECT_EQ(cues(),
+              c.hit ? std::vector<std::string>{"cue SOUND\\EXP4.wav"} : std::vector<std::string>{});
     EXPECT_EQ(g.Rnd(), ref.next()) << "no other missile drew";
   }
 }

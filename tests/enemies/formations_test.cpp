@@ -58,16 +58,14 @@ struct SpriteCase {
 TEST_F(Formations, FormationADrawsBySlotPhaseAndStage) {
   t.loadPictures();
   const SpriteCase cases[] = {
-      {1, 0, 1, 25, 116, 0}, {2, 9, 2, 25, 116, 0},  {1, 11, 3, 6, 116, 0},
-      {4, 23, 1, 6, 116, 0}, {1, 10, 1, 0, 0, 0},    {1, 24, 2, 0, 0, 0},
-      {3, 28, 3, 0, 0, 0},   {1, 0, 4, 6, 116, -5},  {3, 9, 5, 6, 116, -5},
-      {5, 5, 6, 6, 116, -5},  {2, 0, 4, 21, 128, -5}, {4, 9, 7, 21, 128, -5},
-      {2, 11, 4, 8, 116, 0}, {5, 23, 8, 8, 116, 0},  {2, 10, 4, 0, 0, 0},
-      {1, 26, 5, 0, 0, 0},
+      {1, 0, 1, 25, 116, 0}, {2, 9, 2, 25, 116, 0}, {1, 11, 3, 6, 116, 0},  {4, 23, 1, 6, 116, 0},
+      {1, 10, 1, 0, 0, 0},   {1, 24, 2, 0, 0, 0},   {3, 28, 3, 0, 0, 0},    {1, 0, 4, 6, 116, -5},
+      {3, 9, 5, 6, 116, -5}, {5, 5, 6, 6, 116, -5}, {2, 0, 4, 21, 128, -5}, {4, 9, 7, 21, 128, -5},
+      {2, 11, 4, 8, 116, 0}, {5, 23, 8, 8, 116, 0}, {2, 10, 4, 0, 0, 0},    {1, 26, 5, 0, 0, 0},
   };
   for (const SpriteCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "stage " << c.stage << " progress " << c.progress
-                                    << " slot " << c.slot);
+    SCOPED_TRACE(testing::Message()
+                 << "stage " << c.stage << " progress " << c.progress << " slot " << c.slot);
     clearAsteroids();
     g.Stage = c.stage;
     g.Progress = c.progress;
@@ -136,8 +134,8 @@ TEST_F(Formations, EscortsDescendThenFlyLeftFromTheStagesHeight) {
     Long stage;
     Single y;
     Single x;  // after 100 ms from x 500
-  } cases[] = {{1, 319, 500}, {1, 320, 480}, {5, 320, 480}, {2, 199, 500}, {2, 200, 470},
-               {4, 200, 470}, {3, 99, 500},  {3, 100, 470}};
+  } cases[] = {{1, 319, 500}, {1, 320, 480}, {5, 320, 480}, {2, 199, 500},
+               {2, 200, 470}, {4, 200, 470}, {3, 99, 500},  {3, 100, 470}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage << " y " << c.y);
     clearAsteroids();
@@ -195,8 +193,8 @@ TEST_F(Formations, RamBoxesAreStrictAndEachRamCosts) {
       {"B", 3, 10, -18, true},  {"B", 1, 116, 0, false},  {"B", 3, 10, 19, false},
   };
   for (const BoxCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rules << " slot " << c.slot << " at " << c.dx << ","
-                                    << c.dy);
+    SCOPED_TRACE(testing::Message()
+                 << c.rules << " slot " << c.slot << " at " << c.dx << "," << c.dy);
     clearAsteroids();
     t.sound.operations.clear();
     g.FrameMs = 0;
@@ -214,8 +212,8 @@ TEST_F(Formations, RamBoxesAreStrictAndEachRamCosts) {
     EXPECT_EQ(g.Asteroids[c.slot].Alive, c.hit ? 0 : kTrue);
     EXPECT_EQ(g.Lives, c.hit ? lives - 1 : lives);
     EXPECT_EQ(g.Progress, c.hit ? 16 : 15);
-    EXPECT_EQ(cues(), c.hit ? std::vector<std::string>{"cue SOUND\\EXP3.wav"}
-                            : std::vector<std::string>{});
+    EXPECT_EQ(cues(),
+              c.hit ? std::vector<std::string>{"cue SOUND\\EXP3.wav"} : std::vector<std::string>{});
     if (c.hit) {
       EXPECT_EQ(g.BoomPlayer, 1);
       EXPECT_EQ(g.BoomX, 364);

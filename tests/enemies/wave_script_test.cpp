@@ -62,10 +62,18 @@ TEST_F(WaveScript, EventsPutTheirWavesIntoTheLowestSlotsInOrder) {
   } cases[] = {
       {7, {{500, 30, 24}, {650, 30, 24}}},
       {14,
-       {{900, 100, 24}, {900, 200, 24}, {900, 300, 24}, {900, 400, 24},
-        {1400, 150, 24}, {1400, 250, 24}, {1400, 350, 24}, {1400, 450, 24}}},
+       {{900, 100, 24},
+        {900, 200, 24},
+        {900, 300, 24},
+        {900, 400, 24},
+        {1400, 150, 24},
+        {1400, 250, 24},
+        {1400, 350, 24},
+        {1400, 450, 24}}},
       {23, {{800, 100, 42}, {800, 250, 42}, {800, 400, 42}}},
-      {11, {}}, {27, {}}, {29, {}},
+      {11, {}},
+      {27, {}},
+      {29, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
@@ -164,7 +172,8 @@ TEST_F(WaveScript, StageClearRaisesTheMusicIndexToFiveAtMostAndSwitchesTrack) {
     waveScript(g);
     EXPECT_EQ(g.MusicIndex, c.after);
     EXPECT_EQ(g.MusicFile, c.file);
-    EXPECT_EQ(cues(), (std::vector<std::string>{"mci close all", std::string("mci play ") + c.file}));
+    EXPECT_EQ(cues(),
+              (std::vector<std::string>{"mci close all", std::string("mci play ") + c.file}));
   }
 }
 
