@@ -196,97 +196,132 @@ std::vector<std::vector<std::string>> bars(const std::string& line) {
   return out;
 }
 
-Tune parse(const std::string& text, Reader& r) {
-  Tune t;
-  std::istringstream in(text);
-  std::string raw, block, blockName;
-  std::set<std::string> seen;  // lines of this section so far: a second one continues the first
-  for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
-    r.at(lineNo);
-    const std::string line = raw.substr(0, raw.find('%'));
-    const auto w = words(line);
-    if (w.empty()) continue;
-    const bool indented = std::isspace(static_cast<unsigned char>(line[0]));
-    if (indented) {
-      if (block == "pattern") {
-        for (const auto& s : w)
-          if (s != "|") t.patterns[blockName].steps.push_back(s);
-      } else if (block == "drums") {
-        DrumPattern& d = t.drums[blockName];
-        const std::string grid = gridOf(w, 1);
-        if (d.steps && static_cast<int>(grid.size()) != d.steps)
-          r.fail("drum lines differ in length");
-        d.steps = static_cast<int>(grid.size());
-        d.lines.emplace_back(drumKey(r, w[0]), grid);
-      } else if (block == "section") {
-        Section& s = t.sections[blockName];
-        const std::string rest = line.substr(line.find(w[0]) + w[0].size());
-        const bool more = !seen.insert(w[0]).second;
-        if (w[0] == "chords") {
-          if (!more) s.chordBars.clear();
-          for (auto& b : bars(rest)) s.chordBars.push_back(b);
-        } else if (w[0] == "tempo") {
-          s.tempo = toInt(r, w.at(1));
-        } else if (w[0] == "dyn") {
-          s.dynamics = toInt(r, w.at(1));
-        } else {
-          s.parts[w[0]] = more ? s.parts[w[0]] + " " + rest : rest;
-        }
+// Reads a tune line by line: lines at the margin open a block or set a
+// header value, indented lines fill the block opened last.
+class TuneParser {
+ public:
+  explicit TuneParser(Reader& r) : r_(r) {}
+
+  Tune parse(const std::string& text) {
+    std::istringstream in(text);
+    std::string raw;
+    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+      r_.at(lineNo);
+      const std::string line = raw.substr(0, raw.find('%'));
+      const auto w = words(line);
+      if (w.empty()) continue;
+      if (std::isspace(static_cast<unsigned char>(line[0]))) {
+        blockLine(w, line.substr(line.find(w[0]) + w[0].size()));
       } else {
-        r.fail("indented line outside a block");
+        topLine(w, line);
       }
-      continue;
     }
-    block = w[0];
-    blockName = w.size() > 1 ? w[1] : "";
-    seen.clear();
-    if (block == "title") {
-      const auto from = line.find_first_not_of(" \t", line.find(w[0]) + 5);
-      t.title = line.substr(from, line.find_last_not_of(" \t\r") + 1 - from);
-    } else if (block == "tempo")
-      t.tempo = toInt(r, w.at(1));
-    else if (block == "unit")
-      t.unitTicks = fractionTicks(r, w.at(1));
-    else if (block == "key")
-      setKey(r, t, w.at(1));
-    else if (block == "voice")
-      parseVoice(r, t, w);
-    else if (block == "meter") {
-      const auto slash = w.at(1).find('/');
-      t.meterNum = toInt(r, w[1].substr(0, slash));
-      t.meterDen = toInt(r, w[1].substr(slash + 1));
-    } else if (block == "pattern" || block == "drums") {
-      if (w.size() != 3) r.fail(block + " needs a name and a step length");
-      if (block == "pattern")
-        t.patterns[blockName].stepTicks = fractionTicks(r, w[2]);
-      else
-        t.drums[blockName].stepTicks = fractionTicks(r, w[2]);
-    } else if (block == "section") {
-      if (blockName.empty()) r.fail("section needs a name");
-      if (t.sections.count(blockName)) r.fail("section '" + blockName + "' defined twice");
-      if (w.size() == 4 && w[2] == "from") {
-        if (!t.sections.count(w[3])) r.fail("section '" + w[3] + "' not defined yet");
-        t.sections[blockName] = t.sections[w[3]];
-      } else if (w.size() != 2) {
-        r.fail("expected 'section NAME' or 'section NAME from OTHER'");
-      } else {
-        t.sections[blockName];
-      }
-    } else if (block == "form") {
-      for (std::size_t i = 1; i < w.size(); ++i) {
-        const auto sign = w[i].find_first_of("+-");
-        const std::string name = w[i].substr(0, sign);
-        const int shift = sign == std::string::npos ? 0 : toInt(r, w[i].substr(sign));
-        if (!t.sections.count(name)) r.fail("form names unknown section '" + name + "'");
-        t.form.push_back({name, shift});
-      }
+    if (t_.form.empty()) r_.fail("no form");
+    return t_;
+  }
+
+ private:
+  void blockLine(const std::vector<std::string>& w, const std::string& rest) {
+    if (block_ == "pattern") {
+      for (const auto& s : w)
+        if (s != "|") t_.patterns[name_].steps.push_back(s);
+    } else if (block_ == "drums") {
+      drumLine(w);
+    } else if (block_ == "section") {
+      sectionLine(w, rest);
     } else {
-      r.fail("unknown line '" + block + "'");
+      r_.fail("indented line outside a block");
     }
   }
-  if (t.form.empty()) r.fail("no form");
-  return t;
-}
+
+  void drumLine(const std::vector<std::string>& w) {
+    DrumPattern& d = t_.drums[name_];
+    const std::string grid = gridOf(w, 1);
+    if (d.steps && static_cast<int>(grid.size()) != d.steps) r_.fail("drum lines differ in length");
+    d.steps = static_cast<int>(grid.size());
+    d.lines.emplace_back(drumKey(r_, w[0]), grid);
+  }
+
+  void sectionLine(const std::vector<std::string>& w, const std::string& rest) {
+    Section& s = t_.sections[name_];
+    // a second line for the same voice continues the first; the first
+    // replaces what a copied section had
+    const bool more = !seen_.insert(w[0]).second;
+    if (w[0] == "chords") {
+      if (!more) s.chordBars.clear();
+      for (auto& b : bars(rest)) s.chordBars.push_back(b);
+    } else if (w[0] == "tempo") {
+      s.tempo = toInt(r_, w.at(1));
+    } else if (w[0] == "dyn") {
+      s.dynamics = toInt(r_, w.at(1));
+    } else {
+      s.parts[w[0]] = more ? s.parts[w[0]] + " " + rest : rest;
+    }
+  }
+
+  void topLine(const std::vector<std::string>& w, const std::string& line) {
+    block_ = w[0];
+    name_ = w.size() > 1 ? w[1] : "";
+    seen_.clear();
+    if (block_ == "title") {
+      const auto from = line.find_first_not_of(" \t", line.find(w[0]) + 5);
+      t_.title = line.substr(from, line.find_last_not_of(" \t\r") + 1 - from);
+    } else if (block_ == "tempo") {
+      t_.tempo = toInt(r_, w.at(1));
+    } else if (block_ == "unit") {
+      t_.unitTicks = fractionTicks(r_, w.at(1));
+    } else if (block_ == "key") {
+      setKey(r_, t_, w.at(1));
+    } else if (block_ == "voice") {
+      parseVoice(r_, t_, w);
+    } else if (block_ == "meter") {
+      const auto slash = w.at(1).find('/');
+      t_.meterNum = toInt(r_, w[1].substr(0, slash));
+      t_.meterDen = toInt(r_, w[1].substr(slash + 1));
+    } else if (block_ == "pattern" || block_ == "drums") {
+      if (w.size() != 3) r_.fail(block_ + " needs a name and a step length");
+      const int step = fractionTicks(r_, w[2]);
+      if (block_ == "pattern")
+        t_.patterns[name_].stepTicks = step;
+      else
+        t_.drums[name_].stepTicks = step;
+    } else if (block_ == "section") {
+      openSection(w);
+    } else if (block_ == "form") {
+      formLine(w);
+    } else {
+      r_.fail("unknown line '" + block_ + "'");
+    }
+  }
+
+  void openSection(const std::vector<std::string>& w) {
+    if (name_.empty()) r_.fail("section needs a name");
+    if (t_.sections.count(name_)) r_.fail("section '" + name_ + "' defined twice");
+    if (w.size() == 4 && w[2] == "from") {
+      if (!t_.sections.count(w[3])) r_.fail("section '" + w[3] + "' not defined yet");
+      t_.sections[name_] = t_.sections[w[3]];
+    } else if (w.size() != 2) {
+      r_.fail("expected 'section NAME' or 'section NAME from OTHER'");
+    } else {
+      t_.sections[name_];
+    }
+  }
+
+  void formLine(const std::vector<std::string>& w) {
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      const auto sign = w[i].find_first_of("+-");
+      const std::string name = w[i].substr(0, sign);
+      const int shift = sign == std::string::npos ? 0 : toInt(r_, w[i].substr(sign));
+      if (!t_.sections.count(name)) r_.fail("form names unknown section '" + name + "'");
+      t_.form.push_back({name, shift});
+    }
+  }
+
+  Reader& r_;
+  Tune t_;
+  std::string block_, name_;
+  std::set<std::string> seen_;
+};
 
 // ---- chords -------------------------------------------------------------
 
@@ -654,13 +689,9 @@ void renderDrums(const Reader& r, const Tune& t, TrackWriter& out, const std::st
   }
 }
 
-}  // namespace
-
-std::string compileTune(const std::string& text, const std::string& source) {
-  Reader r(source);
-  const Tune t = parse(text, r);
-  r.at(0);
-
+// Track 0 carries the tempo map; each voice gets its own track, set up
+// with its instrument before the first note.
+std::vector<MidiTrack> setUpTracks(const Tune& t) {
   std::vector<MidiTrack> tracks(1 + t.voices.size());
   tracks[0].events.push_back(midi::trackName(0, t.title));
   tracks[0].events.push_back(midi::timeSignature(0, t.meterNum, t.meterDen));
@@ -674,36 +705,53 @@ std::string compileTune(const std::string& text, const std::string& source) {
     e.push_back(midi::control(0, v.channel, 10, v.pan));
     e.push_back(midi::control(0, v.channel, 91, v.reverb));
   }
+  return tracks;
+}
 
-  int start = 0;
-  for (const FormEntry& f : t.form) {
-    const Section& s = t.sections.at(f.section);
-    const int length = static_cast<int>(s.chordBars.size()) * t.barTicks();
-    if (length == 0) throw TuneError(source + ": section '" + f.section + "' has no chords line");
-    if (s.tempo)
-      tracks[0].events.push_back(midi::tempo(static_cast<std::uint32_t>(start), s.tempo));
-    r.within("section '" + f.section + "': ");
-    const auto chords = chordSpans(r, t, s, f.transpose);
-    for (std::size_t i = 0; i < t.voices.size(); ++i) {
-      const Voice& v = t.voices[i];
-      const auto part = s.parts.find(v.name);
-      if (part == s.parts.end() || words(part->second) == std::vector<std::string>{"."}) continue;
-      TrackWriter out(t, v, tracks[i + 1]);
-      out.setSection(start, s.dynamics);
-      r.within("section '" + f.section + "', voice '" + v.name + "': ");
-      if (v.drums()) {
-        renderDrums(r, t, out, part->second, length);
-      } else if (part->second.find('|') != std::string::npos) {
-        const int got = MelodyReader(r, t, out, f.transpose).read(part->second);
-        if (got != length)
-          r.fail("melody lasts " + std::to_string(got) + " ticks, the chords " +
-                 std::to_string(length));
-      } else {
-        renderPatterns(r, t, v, out, part->second, chords, length);
-      }
-    }
-    start += length;
+// Renders one entry of the form from tick `start`; returns its length.
+int renderSection(Reader& r, const Tune& t, const FormEntry& f, int start,
+                  std::vector<MidiTrack>& tracks) {
+  const Section& s = t.sections.at(f.section);
+  r.within("section '" + f.section + "': ");
+  const int length = static_cast<int>(s.chordBars.size()) * t.barTicks();
+  if (length == 0) r.fail("no chords line");
+  for (const auto& [name, line] : s.parts) {
+    const bool known = std::any_of(t.voices.begin(), t.voices.end(),
+                                   [&](const Voice& v) { return v.name == name; });
+    if (!known) r.fail("no voice '" + name + "'");
   }
+  if (s.tempo) tracks[0].events.push_back(midi::tempo(static_cast<std::uint32_t>(start), s.tempo));
+  const auto chords = chordSpans(r, t, s, f.transpose);
+  for (std::size_t i = 0; i < t.voices.size(); ++i) {
+    const Voice& v = t.voices[i];
+    const auto part = s.parts.find(v.name);
+    if (part == s.parts.end() || words(part->second) == std::vector<std::string>{"."}) continue;
+    TrackWriter out(t, v, tracks[i + 1]);
+    out.setSection(start, s.dynamics);
+    r.within("section '" + f.section + "', voice '" + v.name + "': ");
+    if (v.drums()) {
+      renderDrums(r, t, out, part->second, length);
+    } else if (part->second.find('|') != std::string::npos) {
+      const int got = MelodyReader(r, t, out, f.transpose).read(part->second);
+      if (got != length)
+        r.fail("melody lasts " + std::to_string(got) + " ticks, the chords " +
+               std::to_string(length));
+    } else {
+      renderPatterns(r, t, v, out, part->second, chords, length);
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string compileTune(const std::string& text, const std::string& source) {
+  Reader r(source);
+  const Tune t = TuneParser(r).parse(text);
+  r.at(0);
+  auto tracks = setUpTracks(t);
+  int start = 0;
+  for (const FormEntry& f : t.form) start += renderSection(r, t, f, start, tracks);
   // a bar of silence so the last chord can ring out
   for (auto& track : tracks) track.endTick = static_cast<std::uint32_t>(start + t.barTicks());
   return encodeMidi(std::move(tracks), kTicksPerQuarter);

@@ -99,6 +99,7 @@ TEST(TuneNotation, MistakesAreNamedWithTheirPlace) {
       {voice + "section s\n  chords | H |\nform s\n", "bad chord"},
       {voice + "section s\n  chords | Cm13 |\nform s\n", "unknown chord quality"},
       {voice + "section s\n  chords | C |\nform s t\n", "unknown section 't'"},
+      {voice + "section s\n  chords | C |\n  w | c8 |\nform s\n", "section 's': no voice 'w'"},
       {"key H\n" + voice, "t.tune:1: unknown key"},
       {voice + "drums d 1/16\n  kick x...\n  snare x.\n", "drum lines differ"},
       {voice + "section s\n  chords | C |\n  v | [ce\nform s\n", "unclosed ["},
