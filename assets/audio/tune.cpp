@@ -413,8 +413,8 @@ int degreeInterval(const Chord& c, int degree) {
 
 class TrackWriter {
  public:
-  TrackWriter(const Tune& t, const Voice& v, MidiTrack& track)
-      : tune_(t), voice_(v), track_(track) {}
+  TrackWriter(const Reader& r, const Tune& t, const Voice& v, MidiTrack& track)
+      : r_(r), tune_(t), voice_(v), track_(track) {}
 
   void setSection(int start, int dynamics) {
     sectionStart_ = start;
@@ -423,7 +423,7 @@ class TrackWriter {
 
   // A note from `start` to `end`, in ticks from the section's start.
   void note(int key, int start, int end) {
-    if (key < 0 || key > 127) throw TuneError(voice_.name + ": note out of the MIDI range");
+    if (key < 0 || key > 127) r_.fail("a note falls outside the MIDI keys");
     const int length = end - start;
     const int gap = std::min(length * (100 - voice_.gate) / 100, 120);
     const auto on = static_cast<std::uint32_t>(sectionStart_ + start);
@@ -445,6 +445,7 @@ class TrackWriter {
     return std::clamp(voice_.velocity * dynamics_ / 100 + accent, 1, 127);
   }
 
+  const Reader& r_;
   const Tune& tune_;
   const Voice& voice_;
   MidiTrack& track_;
@@ -726,7 +727,7 @@ int renderSection(Reader& r, const Tune& t, const FormEntry& f, int start,
     const Voice& v = t.voices[i];
     const auto part = s.parts.find(v.name);
     if (part == s.parts.end() || words(part->second) == std::vector<std::string>{"."}) continue;
-    TrackWriter out(t, v, tracks[i + 1]);
+    TrackWriter out(r, t, v, tracks[i + 1]);
     out.setSection(start, s.dynamics);
     r.within("section '" + f.section + "', voice '" + v.name + "': ");
     if (v.drums()) {

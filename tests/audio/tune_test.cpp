@@ -101,6 +101,7 @@ TEST(TuneNotation, MistakesAreNamedWithTheirPlace) {
       {voice + "section s\n  chords | C |\nform s t\n", "unknown section 't'"},
       {voice + "section s\n  chords | C |\n  w | c8 |\nform s\n", "section 's': no voice 'w'"},
       {"key H\n" + voice, "t.tune:1: unknown key"},
+      {voice + "section s\n  chords | C |\n  v | c''''''8 |\nform s\n", "outside the MIDI keys"},
       {voice + "drums d 1/16\n  kick x...\n  snare x.\n", "drum lines differ"},
       {voice + "section s\n  chords | C |\n  v | [ce\nform s\n", "unclosed ["},
       {voice, "no form"},
