@@ -1,5 +1,6 @@
 #include "flow/explosions.h"
 
+#include "enemies/wave_script.h"
 #include "flow/stage_flow.h"
 #include "play/drawing.h"
 #include "shell/sound_ops.h"
@@ -31,7 +32,7 @@ void bigEnemyExplosion(Game& g, Integer hits, Integer& flag, Single& x, Single& 
   } else {
     BOOMPIC(g);
     if (g.BoomFrame >= kDestroyedEnd) {
-      g.Progress = static_cast<Integer>(g.Progress + 1);
+      raiseProgress(g);
       flag = 0;
       x = parkX;
       y = parkY;

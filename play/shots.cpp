@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "enemies/wave_script.h"
 #include "play/drawing.h"
 
 namespace skyrend {
@@ -83,7 +84,7 @@ void hitFormation(Game& g, Thing& shot, int enemyBound) {
     g.BoomFormation = 1;
     g.BoomX = CLng(enemy.X);
     g.BoomY = CLng(enemy.Y);
-    g.Progress = static_cast<Integer>(g.Progress + 1);
+    raiseProgress(g);
     return;
   }
 }

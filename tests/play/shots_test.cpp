@@ -288,6 +288,25 @@ TEST(ShotCircle, AShotOnItsLastLifeStillKillsAndOneShotKillsOneEnemy) {
   EXPECT_EQ(g.Progress, 3);
 }
 
+// Two kills in one frame must not carry Progress past a trigger value:
+// the stage would wait for an event that never fires.
+TEST(ShotCircle, TwoKillsInOneFrameStopAtTheTriggerSoTheNextPhaseBegins) {
+  TestGame t;
+  inPlay(t);
+  Game& g = t.g;
+  g.Progress = 6;
+  putEnemy(g, 1, 400, 324, 38);
+  putEnemy(g, 2, 600, 324, 38);
+  putShot(g, 1, 400, 300);
+  putShot(g, 2, 600, 300);
+  shotCircleHitPass(g);
+  EXPECT_EQ(g.Asteroids[2].Alive, 0);
+  EXPECT_EQ(g.Progress, 7);
+  t.frame();
+  EXPECT_EQ(g.KJOn, 1);
+  EXPECT_EQ(g.Progress, 8);
+}
+
 // Shots can raise SlotLimit past the 30 enemy slots and up to the 100 shot
 // slots; the passes then scan each table to its own end and no further.
 TEST(ShotSlots, AFullTableRaisesSlotLimitAndThePassesStayInsideBothTables) {

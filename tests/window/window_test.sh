@@ -28,6 +28,10 @@ cleanup() {
 trap cleanup EXIT
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
+# The X and D-Bus client libraries keep a few allocations to the end of the
+# process, some in driver modules already unloaded by then; the game's own
+# memory is leak-checked by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
