@@ -62,7 +62,7 @@ case "${1:-}" in
   bench)
     install_missing "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build out/bench -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF -DSKYREND_BENCH=ON
-    out/bench/skyrend_bench
+    out/bench/effects_bench
     ;;
   *)
     echo "usage: $0 play [game options] | test | bench" >&2
