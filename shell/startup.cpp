@@ -61,6 +61,8 @@ void setButton(ButtonControl& b, int x, int y, const Surface& face) {
   b.visible = true;
 }
 
+}  // namespace
+
 void placeFirstFormation(Game& g) {
   CreateNewAsteroid(g, 1000, 80, 38);
   CreateNewAsteroid(g, 1000, 170, 38);
@@ -71,6 +73,8 @@ void placeFirstFormation(Game& g) {
     CreateNewAsteroid(g, x, y, 38);
   }
 }
+
+namespace {
 
 void seedFlakAndMissiles(Game& g) {
   for (int i = 1; i <= 5; ++i) {

@@ -14,6 +14,9 @@ void createForm1(Game& g);
 // stops the program with the desktop unchanged.
 void Form1Load(Game& g);
 
+// The first stage's seven formation enemies, as start-up places them.
+void placeFirstFormation(Game& g);
+
 // Runs the ticker: one title tick after another, each ended by a pacing
 // point, until the program ends. The tick that starts a game never returns.
 void runTicker(Game& g);

@@ -120,20 +120,20 @@ struct MixerSound::Impl {
 
   std::int32_t play(const std::string& name, std::string& reply) {
     if (!open) {
-      reply = "The specified device is not open or is not recognized by MCI.";
-      return mci::kDeviceNotOpen;
+      reply = "no audio device: the game is silent";
+      return mci::kNoDevice;
     }
     const auto file = resolveDataPath(base, name);
     if (!isFile(file)) {
-      reply = "The specified file cannot be found.";
+      reply = "no such music file";
       return mci::kFileNotFound;
     }
     closeMusic();
     music.reset(midi || !isMidi(file) ? Mix_LoadMUS(file.string().c_str()) : nullptr);
     if (!music || Mix_PlayMusic(music.get(), 0) != 0) {
       music.reset();
-      reply = "The specified device driver cannot be loaded.";
-      return mci::kCannotLoadDriver;
+      reply = "the music cannot be played (no soundfont or a bad file)";
+      return mci::kCannotPlay;
     }
     return mci::kOk;
   }
@@ -184,8 +184,8 @@ std::int32_t MixerSound::mciSendString(const std::string& command, std::string& 
     return mci::kOk;
   }
   if (verb == "play" && !rest.empty()) return impl_->play(rest, reply);
-  reply = "Unknown command.";
-  return mci::kUnrecognizedCommand;
+  reply = "unknown command";
+  return mci::kUnknownCommand;
 }
 
 }  // namespace skyrend

@@ -12,13 +12,14 @@
 
 namespace skyrend {
 
-// Error codes of the media-control commands, as the game's callers know them.
+// Result codes of the music commands; the game stores them and never reads
+// them, so they only help whoever debugs a silent game.
 namespace mci {
 constexpr std::int32_t kOk = 0;
-constexpr std::int32_t kUnrecognizedCommand = 261;
-constexpr std::int32_t kDeviceNotOpen = 263;
-constexpr std::int32_t kCannotLoadDriver = 266;
-constexpr std::int32_t kFileNotFound = 275;
+constexpr std::int32_t kUnknownCommand = 1;
+constexpr std::int32_t kNoDevice = 2;
+constexpr std::int32_t kCannotPlay = 3;
+constexpr std::int32_t kFileNotFound = 4;
 }  // namespace mci
 
 class MixerSound : public Sound {

@@ -48,7 +48,7 @@ TEST_F(MixerSoundTest, CommandsAnswerWithTheirCodes) {
   ASSERT_TRUE(sound.deviceOpen());
   std::string reply = "stale";
 
-  const std::int32_t music = sound.canPlayMusic() ? mci::kOk : mci::kCannotLoadDriver;
+  const std::int32_t music = sound.canPlayMusic() ? mci::kOk : mci::kCannotPlay;
   EXPECT_EQ(sound.mciSendString("play SOUND\\STARTGAME.MID", reply), music);
   EXPECT_EQ(sound.mciSendString("close all", reply), mci::kOk);
   EXPECT_EQ(reply, "");
@@ -61,7 +61,7 @@ TEST_F(MixerSoundTest, CommandsAnswerWithTheirCodes) {
   EXPECT_EQ(sound.mciSendString("play sound\\music2.mid", reply), mci::kFileNotFound)
       << "names keep their case";
   for (const char* unknown : {"stop all", "play", "", "close", "open SOUND\\MUSIC2.MID"}) {
-    EXPECT_EQ(sound.mciSendString(unknown, reply), mci::kUnrecognizedCommand) << unknown;
+    EXPECT_EQ(sound.mciSendString(unknown, reply), mci::kUnknownCommand) << unknown;
   }
 
   for (const char* cue : {"SOUND\\SW.wav", "SOUND\\EXP5.WAV", "SOUND\\laugh.wav", "SOUND\\SW.wav",
@@ -75,7 +75,7 @@ TEST_F(MixerSoundTest, WithoutADeviceTheGameRunsSilent) {
   MixerSound sound(generated());
   EXPECT_FALSE(sound.deviceOpen());
   std::string reply;
-  EXPECT_EQ(sound.mciSendString("play SOUND\\MUSIC2.MID", reply), mci::kDeviceNotOpen);
+  EXPECT_EQ(sound.mciSendString("play SOUND\\MUSIC2.MID", reply), mci::kNoDevice);
   EXPECT_EQ(sound.mciSendString("close all", reply), mci::kOk);
   sound.sndPlaySound("SOUND\\SW.wav");
 }

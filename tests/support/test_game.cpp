@@ -44,15 +44,7 @@ void TestGame::loadPictures() {
 
 void TestGame::startValues() {
   setStartValues(g);
-  // The first formation as start-up places it.
-  CreateNewAsteroid(g, 1000, 80, 38);
-  CreateNewAsteroid(g, 1000, 170, 38);
-  CreateNewAsteroid(g, 1000, 260, 38);
-  CreateNewAsteroid(g, 1500, 200, 38);
-  for (Single y : {270.0f, 340.0f, 410.0f}) {
-    const Single x = 1500 + 200 * g.Rnd();
-    CreateNewAsteroid(g, x, y, 38);
-  }
+  placeFirstFormation(g);
   g.TitleStartTick = g.tickCount();
 }
 
