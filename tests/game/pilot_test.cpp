@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/script.h"
@@ -29,6 +30,11 @@ Flight fly(std::uint64_t seed, const std::string& start, bool careless = false) 
   o.headless = true;
   o.seed = seed;
   o.steps = 120000;  // far more than a won game takes: a stuck phase ends here
+  // To watch a flight: SKYREND_PILOT_RECORD=/tmp/pilot, then
+  // skyrend --windowed --replay /tmp/pilot-SEED.txt
+  if (const char* record = std::getenv("SKYREND_PILOT_RECORD")) {
+    o.record = std::string(record) + "-" + std::to_string(seed) + ".txt";
+  }
   std::istringstream script(start);
   HeadlessRunner runner(o, parseScript(script), test::dataDir());
   test::Pilot pilot(runner, careless);
