@@ -11,7 +11,7 @@ RUNTIME_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcairo2-dev libgif-dev libjpeg-dev libfontconfig-dev
-  timgm6mb-soundfont fonts-wqy-microhei fonts-liberation2 abcmidi
+  timgm6mb-soundfont fonts-wqy-microhei fonts-liberation2
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 
