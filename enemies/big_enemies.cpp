@@ -35,11 +35,11 @@ void bodyTests(Game& g, Single ex, Single ey, const BodyBox& b) {
 
 // --- the KJ1 plane ---
 
-void relaunchKJFlak(Game& g, int i, Single spanY, Single offsetY) {
+void relaunchKJFlak(Game& g, int i, double spanY, double offsetY) {
   const Single rx = g.Rnd();
   g.FlakX[i] = randomWhole(rx, 156, g.KJX);
   const Single ry = g.Rnd();
-  g.FlakY[i] = randomWhole(ry, spanY, g.KJY + offsetY);
+  g.FlakY[i] = randomWhole(ry, spanY, static_cast<double>(g.KJY) + offsetY);
 }
 
 // One draw decides the step: towards player 1 with r 1 or 2, towards
@@ -152,9 +152,9 @@ void f22Flak(Game& g, int i) {
   if (g.FlakX[i] < 0) {
     playCue(g, "SOUND\\FIRE.wav");
     const Single rx = g.Rnd();
-    g.FlakX[i] = static_cast<Single>(g.F22X + Int(rx * 110 - 50));
+    g.FlakX[i] = g.F22X + randomWhole(rx, 110, -50);
     const Single ry = g.Rnd();
-    g.FlakY[i] = static_cast<Single>(g.F22Y + Int(ry * 110 - 50));
+    g.FlakY[i] = g.F22Y + randomWhole(ry, 110, -50);
   }
   steerF22Flak(g, i);
   f22FlakHits(g, i);

@@ -23,7 +23,7 @@ void relaunchPassed(Game& g, int i) {
 
 // A missile that hit a player restarts at once at the right, so it costs
 // at most one life per frame; the large ones spread further out.
-void missileHits(Game& g, int i, Single spanX) {
+void missileHits(Game& g, int i, double spanX) {
   for (int n = 1; n <= playersToTest(g); ++n) {
     const Single px = playerX(g, n);
     const Single py = playerY(g, n);

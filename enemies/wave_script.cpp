@@ -10,7 +10,7 @@ namespace skyrend {
 
 namespace {
 
-void seedMissiles(Game& g, int last, Single spanX, Single spanY, Single baseY) {
+void seedMissiles(Game& g, int last, double spanX, double spanY, double baseY) {
   for (int i = 1; i <= last; ++i) {
     const Single rx = g.Rnd();
     g.MissileX[i] = randomWhole(rx, spanX, 800);
@@ -35,9 +35,9 @@ void eventAt11(Game& g) {
   if (g.Stage >= 2 && g.Stage <= 4) g.F22Y = 400;
   for (int i = 1; i <= 3; ++i) {
     const Single rx = g.Rnd();
-    g.FlakX[i] = g.F22X + static_cast<Single>(Int(rx * 128 - 64));
+    g.FlakX[i] = g.F22X + randomWhole(rx, 128, -64);
     const Single ry = g.Rnd();
-    g.FlakY[i] = g.F22Y + static_cast<Single>(Int(ry * 110 - 50));
+    g.FlakY[i] = g.F22Y + randomWhole(ry, 110, -50);
   }
   g.FormationOn = 0;
   g.KJOn = 0;

@@ -28,8 +28,9 @@ struct EnemyTest : ::testing::Test {
   Random upcoming() const { return g.rnd; }
 };
 
-inline Single whole(Single r, Single span, Single base) {
-  return static_cast<Single>(Int(r * span + base));
+// The whole part of r * span + base, worked out exactly.
+inline Single whole(Single r, double span, double base) {
+  return static_cast<Single>(Int(static_cast<double>(r) * span + base));
 }
 
 }  // namespace skyrend::test
