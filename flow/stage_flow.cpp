@@ -46,20 +46,27 @@ void placeBigEnemies(Game& g) {
   g.BossHits = g.Stage >= 4 ? 20 : 10;
 }
 
+// The whole part of r * span + base, worked out where it is exact: summed in
+// float it can round up onto the next whole number, and a draw just under 1
+// then put a missile at x 1100, past the last place the seeding means to give.
+Single seededWhole(Single r, double span, double base) {
+  return static_cast<Single>(Int(static_cast<double>(r) * span + base));
+}
+
 // x before y within a slot; the flak is seeded around the KJ1 plane's new
 // place, the missiles somewhat nearer than at start-up.
 void seedFlakAndMissiles(Game& g) {
   for (int i = 1; i <= 5; ++i) {
     const Single rx = g.Rnd();
-    g.FlakX[i] = static_cast<Single>(Int(rx * 156 + g.KJX));
+    g.FlakX[i] = seededWhole(rx, 156, g.KJX);
     const Single ry = g.Rnd();
-    g.FlakY[i] = static_cast<Single>(Int(ry * 150 + g.KJY - 25));
+    g.FlakY[i] = seededWhole(ry, 150, static_cast<double>(g.KJY) - 25);
   }
   for (int i = 1; i <= 10; ++i) {
     const Single rx = g.Rnd();
-    g.MissileX[i] = static_cast<Single>(Int(rx * 300 + 800));
+    g.MissileX[i] = seededWhole(rx, 300, 800);
     const Single ry = g.Rnd();
-    g.MissileY[i] = static_cast<Single>(Int(ry * 400 + 80));
+    g.MissileY[i] = seededWhole(ry, 400, 80);
   }
 }
 

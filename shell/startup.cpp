@@ -76,14 +76,25 @@ void placeFirstFormation(Game& g) {
 
 namespace {
 
+// The whole part of r * span + base, worked out where it is exact: summed in
+// float it can round up onto the next whole number, so a draw just under 1
+// put a shell at x 956, past the last place the seeding means to give.
+Single seededWhole(Single r, double span, double base) {
+  return static_cast<Single>(Int(static_cast<double>(r) * span + base));
+}
+
 void seedFlakAndMissiles(Game& g) {
   for (int i = 1; i <= 5; ++i) {
-    g.FlakX[i] = static_cast<Single>(Int(g.Rnd() * 156 + g.KJX));
-    g.FlakY[i] = static_cast<Single>(Int(g.Rnd() * 150 + g.KJY - 25));
+    const Single rx = g.Rnd();
+    g.FlakX[i] = seededWhole(rx, 156, g.KJX);
+    const Single ry = g.Rnd();
+    g.FlakY[i] = seededWhole(ry, 150, static_cast<double>(g.KJY) - 25);
   }
   for (int i = 1; i <= 10; ++i) {
-    g.MissileX[i] = static_cast<Single>(Int(g.Rnd() * 400 + 800));
-    g.MissileY[i] = static_cast<Single>(Int(g.Rnd() * 420 + 70));
+    const Single rx = g.Rnd();
+    g.MissileX[i] = seededWhole(rx, 400, 800);
+    const Single ry = g.Rnd();
+    g.MissileY[i] = seededWhole(ry, 420, 70);
   }
 }
 

@@ -81,16 +81,16 @@ TEST(StageSetUp, WritesTheNextStagesValuesDrawsInOrderAndLeavesEverythingElse) {
     }
     for (int i = 1; i <= 5; ++i) {
       const Single rx = draws.next();
-      EXPECT_EQ(g.FlakX[i], Int(rx * 156 + 800.0f));
+      EXPECT_EQ(g.FlakX[i], Int(double(rx) * 156 + 800));
       const Single ry = draws.next();
-      EXPECT_EQ(g.FlakY[i], Int(ry * 150 + 200.0f - 25));
+      EXPECT_EQ(g.FlakY[i], Int(double(ry) * 150 + 200 - 25));
       EXPECT_TRUE(g.FlakX[i] >= 800 && g.FlakX[i] <= 955 && g.FlakY[i] >= 175 && g.FlakY[i] <= 324);
     }
     for (int i = 1; i <= 10; ++i) {
       const Single rx = draws.next();
-      EXPECT_EQ(g.MissileX[i], Int(rx * 300 + 800));
+      EXPECT_EQ(g.MissileX[i], Int(double(rx) * 300 + 800));
       const Single ry = draws.next();
-      EXPECT_EQ(g.MissileY[i], Int(ry * 400 + 80));
+      EXPECT_EQ(g.MissileY[i], Int(double(ry) * 400 + 80));
     }
     EXPECT_EQ(t.g.rnd.next(), draws.next()) << "no further draws";
 
@@ -100,6 +100,43 @@ TEST(StageSetUp, WritesTheNextStagesValuesDrawsInOrderAndLeavesEverythingElse) {
     EXPECT_EQ(g.Bullets[3].Alive, kTrue);
     EXPECT_EQ(g.FlakX[6], 66);
     EXPECT_EQ(g.MissileY[11], 99);
+  }
+}
+
+// Seeds whose draws fall just under a whole number once scaled: a sum
+// rounded in float would land on the next number up, out of the range.
+TEST(StageSetUp, FlakAndMissilesTakeTheWholePartOfTheExactSum) {
+  using Table = std::array<Single, kFlakSlots + 1> GameState::*;
+  struct Case {
+    std::uint64_t seed;
+    Table table;
+    int slot;
+    Single want;
+  };
+  const Case cases[] = {
+      {425102, &GameState::FlakX, 2, 955},      // the top of 800..955, not 956
+      {1174378, &GameState::FlakY, 5, 324},     // the top of 175..324, not 325
+      {397051, &GameState::MissileX, 6, 1099},  // the top of 800..1099, not 1100
+      {2420, &GameState::MissileX, 10, 1065},
+      {5087, &GameState::FlakX, 4, 867},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    t.startPlaying(1, 3);
+    t.g.Stage = 2;
+    t.g.rnd = Random(c.seed);
+    MYDEFAULT(t.g);
+    EXPECT_EQ((t.g.*c.table)[c.slot], c.want) << "seed " << c.seed;
+    for (int i = 1; i <= 5; ++i) {
+      const Single x = t.g.FlakX[i];
+      const Single y = t.g.FlakY[i];
+      EXPECT_TRUE(x >= 800 && x <= 955 && y >= 175 && y <= 324) << c.seed << " " << x << " " << y;
+    }
+    for (int i = 1; i <= 10; ++i) {
+      const Single x = t.g.MissileX[i];
+      const Single y = t.g.MissileY[i];
+      EXPECT_TRUE(x >= 800 && x <= 1099 && y >= 80 && y <= 479) << c.seed << " " << x << " " << y;
+    }
   }
 }
 

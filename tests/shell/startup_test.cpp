@@ -69,6 +69,44 @@ TEST(StartUp, LeavesTheStartValuesTheFirstFormationAndTheLogoOnBlack) {
   });
 }
 
+// Seeds whose draws fall just under a whole number once scaled: a sum
+// rounded in float would land on the next number up, out of the range.
+TEST(StartUp, FlakAndMissilesTakeTheWholePartOfTheExactSum) {
+  using Table = std::array<Single, kFlakSlots + 1> GameState::*;
+  struct Case {
+    std::uint64_t seed;
+    Table table;
+    int slot;
+    Single want;
+  };
+  const Case cases[] = {
+      {425102, &GameState::FlakX, 2, 955},      // the top of 800..955, not 956
+      {1174378, &GameState::FlakY, 5, 324},     // the top of 175..324, not 325
+      {397051, &GameState::MissileX, 6, 1199},  // the top of 800..1199, not 1200
+      {477, &GameState::MissileX, 3, 942},
+      {5087, &GameState::FlakX, 4, 867},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.seed = c.seed;
+    o.steps = 1;
+    runHeadless(o, "", [&c](HeadlessRunner& r) {
+      const Game& g = r.game();
+      EXPECT_EQ((g.*c.table)[c.slot], c.want) << "seed " << c.seed;
+      for (int i = 1; i <= 5; ++i) {
+        const Single x = g.FlakX[i];
+        const Single y = g.FlakY[i];
+        EXPECT_TRUE(x >= 800 && x <= 955 && y >= 175 && y <= 324) << c.seed << " " << x << " " << y;
+      }
+      for (int i = 1; i <= 10; ++i) {
+        const Single x = g.MissileX[i];
+        const Single y = g.MissileY[i];
+        EXPECT_TRUE(x >= 800 && x <= 1199 && y >= 70 && y <= 489) << c.seed << " " << x << " " << y;
+      }
+    });
+  }
+}
+
 TEST(StartUp, TakesTheDisplayAndStartsTheTitleMusicWithoutClosingFirst) {
   Options o;
   o.steps = 1;
