@@ -172,5 +172,21 @@ TEST(BonusInPlay, ShowsOnlyOncePastProgress1AndUntilTaken) {
   EXPECT_EQ(t.g.BonusX, 650);
 }
 
+// The bonus step does not look at StageClear, and the planes fly on during
+// the fly-off, so a plane can still take it then.
+TEST(BonusInPlay, CanStillBeTakenDuringTheStageClearFlyOff) {
+  TestGame t;
+  t.startPlaying(1, 100);
+  Game& g = t.g;
+  g.Stage = 3;
+  g.StageClear = 1;
+  g.Progress = 2;
+  g.BonusX = g.P1X + 50;
+  g.BonusY = g.P1Y;
+  t.frame();
+  EXPECT_EQ(g.BonusTaken, 1);
+  EXPECT_EQ(g.Lives, 105);
+}
+
 }  // namespace
 }  // namespace skyrend

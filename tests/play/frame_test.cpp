@@ -65,6 +65,46 @@ TEST(FrameLoop, NoPlayerStepsWhileTheStageIsCleared) {
   EXPECT_EQ(t.g.P1Pose, 3);
 }
 
+// The cloud is drawn after the planes, the bonus and the enemies and before
+// the shots: wherever the cloud is not see-through only a shot can show.
+TEST(FrameLoop, TheCloudCoversEverythingDrawnBeforeItButNotTheShots) {
+  TestGame t;
+  t.loadPictures();
+  t.startPlaying(1, 100);
+  Game& g = t.g;
+  for (Thing& e : g.Asteroids) e.Alive = 0;  // no formation kill, no explosion
+  g.Stage = 3;                               // the keyed cloud, centred on its point
+  g.CloudX = 300;
+  g.CloudY = 250;
+  g.Progress = 2;  // the bonus shows, under the cloud
+  g.BonusX = 300;
+  g.BonusY = 250;
+  g.P1X = 230;  // the plane and its light under the cloud, out of the bonus's reach
+  g.P1Y = 300;
+  Thing& shot = g.Bullets[1];
+  shot = Thing{kTrue, 800, 0, 2, 250, 220};  // drawn at (310, 253), 26x7
+  t.frame();                                 // the first frame: nothing moves
+
+  const Surface& cloud = g.pics.PIC[2];
+  const int left = 300 - 128, top = 250 - 128;
+  auto inShot = [](int x, int y) { return x >= 310 && x < 336 && y >= 253 && y < 260; };
+  int covered = 0, shotShows = 0;
+  for (int y = top; y < top + 256; ++y) {
+    for (int x = left; x < left + 256; ++x) {
+      const Pixel c = cloud.at(x - left, y - top) | kOpaque;
+      if (c == rgbPixel(0, 255, 0)) continue;  // see-through
+      if (inShot(x, y)) {
+        shotShows += g.BACK.at(x, y) != c;
+        continue;
+      }
+      ++covered;
+      ASSERT_EQ(g.BACK.at(x, y), c) << x << "," << y;
+    }
+  }
+  EXPECT_GT(covered, 10000);
+  EXPECT_GT(shotShows, 20);
+}
+
 TEST(Map, FallsBackToExactlyZeroOnlyBelowMinus2048) {
   struct Case {
     Single mapX;
