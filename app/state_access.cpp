@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <iomanip>
 #include <optional>
-#include <regex>
 
 namespace skyrend {
 
@@ -48,17 +47,36 @@ std::optional<Slot> findThingField(Thing& t, const std::string& field) {
   return std::nullopt;
 }
 
+// "Table[i]" or "Table[i].Field": false for anything else.
+bool splitIndexed(const std::string& name, std::string& table, int& index, std::string& field) {
+  const auto open = name.find('[');
+  const auto close = name.find(']');
+  if (open == std::string::npos || open == 0 || close == std::string::npos || close < open + 2 ||
+      close - open > 5) {
+    return false;
+  }
+  table = name.substr(0, open);
+  const std::string digits = name.substr(open + 1, close - open - 1);
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  index = std::atoi(digits.c_str());
+  const std::string rest = name.substr(close + 1);
+  if (rest.empty()) {
+    field.clear();
+    return true;
+  }
+  if (rest.size() < 2 || rest[0] != '.') return false;
+  field = rest.substr(1);
+  return true;
+}
+
 std::optional<Slot> find(GameState& s, const std::string& name, std::string& why) {
-  static const std::regex indexed(R"(^([A-Za-z0-9]+)\[(\d{1,4})\](?:\.([A-Za-z]+))?$)");
-  std::smatch m;
-  if (!std::regex_match(name, m, indexed)) {
+  std::string table, field;
+  int i = 0;
+  if (!splitIndexed(name, table, i, field)) {
     if (auto slot = findScalar(s, name)) return slot;
     why = "unknown variable " + name;
     return std::nullopt;
   }
-  const std::string table = m[1];
-  const int i = std::atoi(m[2].str().c_str());
-  const std::string field = m[3];
   auto bounded = [&](auto& arr) -> bool {
     if (i < 0 || i >= int(arr.size())) {
       why = "index " + std::to_string(i) + " is outside " + table + " (0 to " +
