@@ -21,7 +21,7 @@ std::string readFile(const fs::path& p) {
   return ss.str();
 }
 
-fs::path temp(const std::string& name) { return fs::temp_directory_path() / ("skyrend-replay-" + name); }
+fs::path temp(const std::string& name) { return test::tempPath("replay-" + name); }
 
 TEST(Replay, PlaysBackToTheSameDumpsAndPictures) {
   const fs::path record = temp("game.txt");

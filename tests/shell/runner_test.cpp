@@ -27,7 +27,7 @@ std::string readFile(const fs::path& p) {
   return ss.str();
 }
 
-fs::path tempFile(const std::string& name) { return fs::temp_directory_path() / ("skyrend-" + name); }
+fs::path tempFile(const std::string& name) { return test::tempPath(name); }
 
 TEST(Options, RejectsWhatItCannotTakeWithAReason) {
   const std::vector<std::vector<std::string>> bad = {

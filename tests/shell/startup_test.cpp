@@ -16,7 +16,7 @@ using test::runHeadless;
 
 // A copy of the generated data folder, made of links, that a test may spoil.
 fs::path linkedDataCopy(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("skyrend-" + name);
+  const fs::path dir = test::tempPath(name);
   fs::remove_all(dir);
   for (const char* sub : {"PIC", "SHEETS", "SOUND"}) {
     fs::create_directories(dir / sub);

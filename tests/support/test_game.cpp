@@ -1,5 +1,8 @@
 #include "tests/support/test_game.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "app/script.h"
@@ -11,6 +14,11 @@
 namespace skyrend::test {
 
 std::string dataDir() { return SKYREND_DATA_DIR; }
+
+std::string tempPath(const std::string& name) {
+  const std::string own = "skyrend-" + std::to_string(::getpid()) + "-" + name;
+  return (std::filesystem::temp_directory_path() / own).string();
+}
 
 Surface FilePictures::load(const std::string& name) {
   static SdlSession session(SdlSession::Mode::Headless);

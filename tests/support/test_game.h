@@ -70,4 +70,7 @@ RunResult runHeadless(Options options, const std::string& script = "",
 // The folder that holds the generated PIC/, SHEETS/ and SOUND/.
 std::string dataDir();
 
+// A path in the temporary folder that no other test process uses.
+std::string tempPath(const std::string& name);
+
 }  // namespace skyrend::test
