@@ -2,6 +2,7 @@
 
 #include "flow/ending_screens.h"
 #include "play/drawing.h"
+#include "shell/startup.h"
 
 namespace skyrend {
 
@@ -46,30 +47,6 @@ void placeBigEnemies(Game& g) {
   g.BossHits = g.Stage >= 4 ? 20 : 10;
 }
 
-// The whole part of r * span + base, worked out where it is exact: summed in
-// float it can round up onto the next whole number, and a draw just under 1
-// then put a missile at x 1100, past the last place the seeding means to give.
-Single seededWhole(Single r, double span, double base) {
-  return static_cast<Single>(Int(static_cast<double>(r) * span + base));
-}
-
-// x before y within a slot; the flak is seeded around the KJ1 plane's new
-// place, the missiles somewhat nearer than at start-up.
-void seedFlakAndMissiles(Game& g) {
-  for (int i = 1; i <= 5; ++i) {
-    const Single rx = g.Rnd();
-    g.FlakX[i] = seededWhole(rx, 156, g.KJX);
-    const Single ry = g.Rnd();
-    g.FlakY[i] = seededWhole(ry, 150, static_cast<double>(g.KJY) - 25);
-  }
-  for (int i = 1; i <= 10; ++i) {
-    const Single rx = g.Rnd();
-    g.MissileX[i] = seededWhole(rx, 300, 800);
-    const Single ry = g.Rnd();
-    g.MissileY[i] = seededWhole(ry, 400, 80);
-  }
-}
-
 void resetPhases(Game& g) {
   g.FormationOn = 1;
   g.KJOn = 0;
@@ -102,7 +79,7 @@ void MYDEFAULT(Game& g) {
   placeFormation(g);
   g.Progress = 0;
   placeBigEnemies(g);
-  seedFlakAndMissiles(g);
+  seedFlakAndMissiles(g, 300, 400, 80);  // the missiles somewhat nearer than at start-up
   resetPhases(g);
   g.BonusX = 550;
   g.BonusY = 50;

@@ -20,6 +20,14 @@ inline std::int32_t CLng(double x) {
   return static_cast<std::int32_t>(r);
 }
 
+// The whole part of r * span + base as the Single the game stores. Worked
+// out in double, where it is exact: summed in float it can round up onto the
+// next whole number, and a draw just under 1 would then land one past the
+// range the rule means to give (a missile at x 1100 instead of 800..1099).
+inline float randomWhole(float r, double span, double base) {
+  return static_cast<float>(Int(static_cast<double>(r) * span + base));
+}
+
 // The one random generator of a run, seeded once. A small xorshift keeps the
 // sequence identical on every platform, which replays and tests rely on.
 class Random {

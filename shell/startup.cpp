@@ -76,28 +76,6 @@ void placeFirstFormation(Game& g) {
 
 namespace {
 
-// The whole part of r * span + base, worked out where it is exact: summed in
-// float it can round up onto the next whole number, so a draw just under 1
-// put a shell at x 956, past the last place the seeding means to give.
-Single seededWhole(Single r, double span, double base) {
-  return static_cast<Single>(Int(static_cast<double>(r) * span + base));
-}
-
-void seedFlakAndMissiles(Game& g) {
-  for (int i = 1; i <= 5; ++i) {
-    const Single rx = g.Rnd();
-    g.FlakX[i] = seededWhole(rx, 156, g.KJX);
-    const Single ry = g.Rnd();
-    g.FlakY[i] = seededWhole(ry, 150, static_cast<double>(g.KJY) - 25);
-  }
-  for (int i = 1; i <= 10; ++i) {
-    const Single rx = g.Rnd();
-    g.MissileX[i] = seededWhole(rx, 400, 800);
-    const Single ry = g.Rnd();
-    g.MissileY[i] = seededWhole(ry, 420, 70);
-  }
-}
-
 }  // namespace
 
 void createForm1(Game& g) {
@@ -156,10 +134,25 @@ void Form1Load(Game& g) {
   g.form.CM3.y = 520;
   setStartValues(g);
   placeFirstFormation(g);
-  seedFlakAndMissiles(g);
+  seedFlakAndMissiles(g, 400, 420, 70);
   g.tickerEnabled = true;
   g.TitleMode = 0;
   g.TitleStartTick = g.tickCount();
+}
+
+void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, double missileBaseY) {
+  for (int i = 1; i <= 5; ++i) {
+    const Single rx = g.Rnd();
+    g.FlakX[i] = randomWhole(rx, 156, g.KJX);
+    const Single ry = g.Rnd();
+    g.FlakY[i] = randomWhole(ry, 150, static_cast<double>(g.KJY) - 25);
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const Single rx = g.Rnd();
+    g.MissileX[i] = randomWhole(rx, missileSpanX, 800);
+    const Single ry = g.Rnd();
+    g.MissileY[i] = randomWhole(ry, missileSpanY, missileBaseY);
+  }
 }
 
 void runTicker(Game& g) {

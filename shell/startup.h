@@ -17,6 +17,11 @@ void Form1Load(Game& g);
 // The first stage's seven formation enemies, as start-up places them.
 void placeFirstFormation(Game& g);
 
+// Seeds the five flak shells around the KJ1 plane (x before y within a
+// slot) and the ten missiles to the right, x from 800 over missileSpanX and
+// y from missileBaseY over missileSpanY.
+void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, double missileBaseY);
+
 // Runs the ticker: one title tick after another, each ended by a pacing
 // point, until the program ends. The tick that starts a game never returns.
 void runTicker(Game& g);
