@@ -59,11 +59,7 @@ void steerKJFlak(Game& g, int i) {
 
 void kjFlakHits(Game& g, int i) {
   for (int n = 1; n <= playersToTest(g); ++n) {
-    const Single px = playerX(g, n);
-    const Single py = playerY(g, n);
-    const Single fx = g.FlakX[i];
-    const Single fy = g.FlakY[i];
-    if (px < fx && fx < px + 128 && py < fy && fy < py + 52) {
+    if (shellStrikes(g, n, g.FlakX[i], g.FlakY[i])) {
       playCue(g, "SOUND\\EXP4.wav");
       relaunchKJFlak(g, i, 150, -25);
       hitPlayer(g, n);

@@ -25,11 +25,7 @@ void relaunchPassed(Game& g, int i) {
 // at most one life per frame; the large ones spread further out.
 void missileHits(Game& g, int i, double spanX) {
   for (int n = 1; n <= playersToTest(g); ++n) {
-    const Single px = playerX(g, n);
-    const Single py = playerY(g, n);
-    const Single mx = g.MissileX[i];
-    const Single my = g.MissileY[i];
-    if (px < mx && mx < px + 128 && py < my && my < py + 52) {
+    if (shellStrikes(g, n, g.MissileX[i], g.MissileY[i])) {
       playCue(g, "SOUND\\EXP4.wav");
       const Single rx = g.Rnd();
       g.MissileX[i] = randomWhole(rx, spanX, 800);

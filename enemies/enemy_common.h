@@ -10,4 +10,12 @@ inline int playersToTest(const Game& g) { return g.Players == 2 ? 2 : 1; }
 inline Single playerX(const Game& g, int n) { return n == 2 ? g.P2X : g.P1X; }
 inline Single playerY(const Game& g, int n) { return n == 2 ? g.P2Y : g.P1Y; }
 
+// A missile or a KJ1 flak shell at (x, y) strikes player n when its point
+// lies strictly inside the plane's 128×52 box.
+inline bool shellStrikes(const Game& g, int n, Single x, Single y) {
+  const Single px = playerX(g, n);
+  const Single py = playerY(g, n);
+  return px < x && x < px + 128 && py < y && y < py + 52;
+}
+
 }  // namespace skyrend
