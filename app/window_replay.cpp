@@ -4,12 +4,13 @@
 
 namespace skyrend {
 
+// Start-up and step 0 share the first latch: no pacing point lies between.
 WindowRecorder::WindowRecorder(Keys& keys, Clock& clock, Events& events, Pacer& pacer,
                                std::ostream& out, std::uint64_t seed)
-    : keys_(keys), clock_(clock), events_(events), pacer_(pacer), writer_(out, seed, [&] {
-        latch();
-        return step_.tick;
-      }()) {}
+    : keys_(keys), clock_(clock), events_(events), pacer_(pacer) {
+  latch();
+  writer_.emplace(out, seed, step_.tick);
+}
 
 void WindowRecorder::latch() {
   step_ = ReplayStep{};
@@ -42,14 +43,14 @@ void WindowRecorder::processPending(const WindowLayout& layout,
 }
 
 void WindowRecorder::pace() {
-  writer_.step(step_);
+  writer_->step(step_);
   pacer_.pace();
   latch();
 }
 
 void WindowRecorder::finish() {
-  writer_.step(step_);
-  writer_.finish();
+  writer_->step(step_);
+  writer_->finish();
 }
 
 WindowReplayer::WindowReplayer(Replay replay, Pacer& pacer)

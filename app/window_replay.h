@@ -4,6 +4,7 @@
 // the game saw in a step is exactly what the file keeps.
 #include <array>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "app/replay.h"
@@ -34,7 +35,7 @@ class WindowRecorder : public Keys, public Clock, public Events, public Pacer {
   Pacer& pacer_;
   std::array<bool, 256> held_{};
   ReplayStep step_;
-  ReplayWriter writer_;
+  std::optional<ReplayWriter> writer_;
 };
 
 // Feeds a replay's steps into headless keys, clock and events while the real
