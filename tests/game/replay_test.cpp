@@ -7,6 +7,9 @@
 #include <sstream>
 
 #include "app/replay.h"
+#include "app/state_access.h"
+#include "app/window_replay.h"
+#include "shell/startup.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {
@@ -60,6 +63,53 @@ TEST(Replay, PlaysBackToTheSameDumpsAndPictures) {
     }
   }
   EXPECT_NE(readFile(temp("a799.json")).find("\"Players\":2"), std::string::npos);
+}
+
+// The window's recorder, over stand-in devices: a game recorded through it
+// plays back headless to the very same state.
+TEST(Replay, AWindowRecordingPlaysBackHeadlessToTheSameGame) {
+  ScriptedKeys keys;
+  VirtualClock clock(5000);
+  ScriptedEvents events;
+  CallbackPacer pacer;
+  SoundLog sound;
+  RecordingDisplay display;
+  test::FilePictures pictures;
+  std::stringstream file;
+  WindowRecorder recorder(keys, clock, events, pacer, file, 77);
+  Platform platform{recorder, recorder, sound, display, recorder, recorder, pictures};
+  Game played(platform, 77);
+  long step = 0;
+  pacer.onPace = [&] {
+    clock.advance(step % 3 == 0 ? 17 : 16);  // a real clock is never quite even
+    ++step;
+    if (step == 190) events.click(Button::CM2);
+    if (step == 200) {
+      for (int k : {vk::Right, vk::Control, vk::J}) keys.hold(k);
+    }
+    if (step == 300) {
+      keys.release(vk::Right);
+      keys.hold(vk::S);
+    }
+    if (step == 450) keys.hold(vk::Escape);
+  };
+  createForm1(played);
+  Form1Load(played);
+  EXPECT_THROW(runTicker(played), ProgramEnd);
+  recorder.finish();
+
+  const fs::path saved = temp("window.txt");
+  std::ofstream(saved) << file.str();
+  Options o;
+  o.replay = saved.string();
+  test::runHeadless(o, "", [&](HeadlessRunner& r) {
+    EXPECT_EQ(r.step(), step);
+    std::ostringstream a, b;
+    writeStateJson(a, played, 0, 0);
+    writeStateJson(b, r.game(), 0, 0);
+    EXPECT_EQ(a.str(), b.str());
+    EXPECT_EQ(r.game().Players, 2);
+  });
 }
 
 TEST(Replay, RoundTripsEveryKindOfStep) {
