@@ -39,9 +39,7 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
   pacer_.onPace = [this] { onPace(); };
   if (!options_.soundLog.empty()) {
     soundLog_.open(options_.soundLog);
-    sound_.onOperation = [this](const std::string& op) {
-      soundLog_ << step_ << ' ' << op << '\n';
-    };
+    sound_.onOperation = [this](const std::string& op) { soundLog_ << step_ << ' ' << op << '\n'; };
   }
 }
 
@@ -88,7 +86,8 @@ void HeadlessRunner::afterStep() {
   }
   for (const StepFile& s : options_.shots) {
     if (s.step != step_) continue;
-    if (!savePng(windowPicture(), s.file)) throw std::runtime_error("cannot write the shot " + s.file);
+    if (!savePng(windowPicture(), s.file))
+      throw std::runtime_error("cannot write the shot " + s.file);
   }
 }
 
@@ -127,8 +126,8 @@ void HeadlessRunner::applyScript() {
 }
 
 bool savePng(const Surface& s, const std::filesystem::path& file) {
-  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<Pixel*>(s.px.data()), s.w, s.h, 32, s.w * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(s.px.data()), s.w, s.h,
+                                                         32, s.w * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!view) return false;
   const bool ok = IMG_SavePNG(view, file.string().c_str()) == 0;
   SDL_FreeSurface(view);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,9 +96,13 @@ int runInWindow(const Options& options) {
     std::ifstream in(options.replay);
     if (!in) throw UsageError("cannot read the replay " + options.replay);
     WindowReplayer replayer(readReplay(in), sv.pacer);
-    Platform platform{replayer.keys, replayer.clock, sv.sound, sv.display, replayer.events, replayer, sv.pictures};
+    Platform platform{replayer.keys,   replayer.clock, sv.sound,   sv.display,
+                      replayer.events, replayer,       sv.pictures};
     Game game(platform, replayer.seed());
-    replayer.onStep = [&] { sv.events.processPending(game.form, [](Button) {}, [&] { Endit(game); }); };
+    replayer.onStep = [&] {
+      sv.events.processPending(
+          game.form, [](Button) {}, [&] { Endit(game); });
+    };
     replayer.onEnd = [&] { Endit(game); };
     return playGame(game, [&] { replayer.begin(); });
   }

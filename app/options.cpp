@@ -62,26 +62,41 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (a != "--seed" && a != "--record" && a != "--replay") headlessOnly = a;
       return args[++i];
     };
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--windowed") o.windowed = true;
-    else if (a == "--seed") o.seed = parseWhole<std::uint64_t>(a, value(), 0, std::numeric_limits<std::uint64_t>::max());
-    else if (a == "--step-ms") o.stepMs = parseWhole<std::uint32_t>(a, value(), 0, 1000000);
-    else if (a == "--tick-base") o.tickBase = parseWhole<std::uint32_t>(a, value(), 0, 4294967295u);
-    else if (a == "--script") o.scriptFile = value();
-    else if (a == "--steps") o.steps = parseWhole<long>(a, value(), 0, std::numeric_limits<long>::max());
-    else if (a == "--shot") o.shots.push_back(parseStepFile(a, value()));
-    else if (a == "--dump") o.dumps.push_back(parseStepFile(a, value()));
-    else if (a == "--sound-log") o.soundLog = value();
-    else if (a == "--record") o.record = value();
-    else if (a == "--replay") o.replay = value();
-    else throw UsageError("unknown option '" + a + "'");
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--windowed")
+      o.windowed = true;
+    else if (a == "--seed")
+      o.seed = parseWhole<std::uint64_t>(a, value(), 0, std::numeric_limits<std::uint64_t>::max());
+    else if (a == "--step-ms")
+      o.stepMs = parseWhole<std::uint32_t>(a, value(), 0, 1000000);
+    else if (a == "--tick-base")
+      o.tickBase = parseWhole<std::uint32_t>(a, value(), 0, 4294967295u);
+    else if (a == "--script")
+      o.scriptFile = value();
+    else if (a == "--steps")
+      o.steps = parseWhole<long>(a, value(), 0, std::numeric_limits<long>::max());
+    else if (a == "--shot")
+      o.shots.push_back(parseStepFile(a, value()));
+    else if (a == "--dump")
+      o.dumps.push_back(parseStepFile(a, value()));
+    else if (a == "--sound-log")
+      o.soundLog = value();
+    else if (a == "--record")
+      o.record = value();
+    else if (a == "--replay")
+      o.replay = value();
+    else
+      throw UsageError("unknown option '" + a + "'");
   }
   if (!headlessOnly.empty() && !o.headless && !o.help) {
     throw UsageError(headlessOnly + " needs --headless");
   }
   if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {
-    throw UsageError("--replay brings its own seed and input: no --seed, --script or --record with it");
+    throw UsageError(
+        "--replay brings its own seed and input: no --seed, --script or --record with it");
   }
   return o;
 }

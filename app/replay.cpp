@@ -26,9 +26,12 @@ std::vector<std::string> splitCommas(const std::string& text) {
 
 const char* buttonName(Button b) {
   switch (b) {
-    case Button::CM1: return "CM1";
-    case Button::CM2: return "CM2";
-    case Button::CM3: return "CM3";
+    case Button::CM1:
+      return "CM1";
+    case Button::CM2:
+      return "CM2";
+    case Button::CM3:
+      return "CM3";
   }
   return "CM1";
 }
@@ -54,24 +57,31 @@ ReplayStep parseStep(const std::string& text, long expected, int line) {
   }
   long step = -1;
   if (!parseWhole(stepText, step) || step != expected) {
-    throw ReplayError(line, "expected step " + std::to_string(expected) + ", found '" + stepText + "'");
+    throw ReplayError(line,
+                      "expected step " + std::to_string(expected) + ", found '" + stepText + "'");
   }
   ReplayStep s;
   if (!parseWhole(tickText, s.tick)) throw ReplayError(line, "bad clock value '" + tickText + "'");
   if (keysText != "-") {
     for (const std::string& k : splitCommas(keysText)) {
       int code = 0;
-      if (!parseWhole(k, code) || code < 1 || code > 255) throw ReplayError(line, "bad key code '" + k + "'");
+      if (!parseWhole(k, code) || code < 1 || code > 255)
+        throw ReplayError(line, "bad key code '" + k + "'");
       s.keys.push_back(code);
     }
   }
   if (eventsText != "-") {
     for (const std::string& e : splitCommas(eventsText)) {
-      if (e == "CM1") s.clicks.push_back(Button::CM1);
-      else if (e == "CM2") s.clicks.push_back(Button::CM2);
-      else if (e == "CM3") s.clicks.push_back(Button::CM3);
-      else if (e == "close") s.close = true;
-      else throw ReplayError(line, "unknown event '" + e + "'");
+      if (e == "CM1")
+        s.clicks.push_back(Button::CM1);
+      else if (e == "CM2")
+        s.clicks.push_back(Button::CM2);
+      else if (e == "CM3")
+        s.clicks.push_back(Button::CM3);
+      else if (e == "close")
+        s.close = true;
+      else
+        throw ReplayError(line, "unknown event '" + e + "'");
     }
   }
   return s;
@@ -89,7 +99,8 @@ Replay readReplay(std::istream& in) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
     return true;
   };
-  if (!next() || text != kMagic) throw ReplayError(1, "not a replay file (no 'skyrend-replay 1' line)");
+  if (!next() || text != kMagic)
+    throw ReplayError(1, "not a replay file (no 'skyrend-replay 1' line)");
   if (!next()) throw ReplayError(line + 1, "truncated: no seed line");
   r.seed = headerValue<std::uint64_t>(text, "seed", line);
   if (!next()) throw ReplayError(line + 1, "truncated: no tick-base line");
@@ -112,7 +123,8 @@ Replay readReplay(std::istream& in) {
   return r;
 }
 
-ReplayWriter::ReplayWriter(std::ostream& out, std::uint64_t seed, std::uint32_t tickBase) : out_(out) {
+ReplayWriter::ReplayWriter(std::ostream& out, std::uint64_t seed, std::uint32_t tickBase)
+    : out_(out) {
   out_ << kMagic << "\nseed " << seed << "\ntick-base " << tickBase << '\n';
 }
 

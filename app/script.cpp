@@ -11,10 +11,10 @@ namespace skyrend {
 
 int keyCodeFromName(const std::string& name) {
   static const std::map<std::string, int> names = {
-      {"esc", vk::Escape}, {"1", vk::Key1},      {"2", vk::Key2},       {"3", vk::Key3},
-      {"left", vk::Left},  {"right", vk::Right}, {"up", vk::Up},        {"down", vk::Down},
-      {"ctrl", vk::Control}, {"w", vk::W},       {"a", vk::A},          {"s", vk::S},
-      {"d", vk::D},        {"j", vk::J}};
+      {"esc", vk::Escape},   {"1", vk::Key1},      {"2", vk::Key2}, {"3", vk::Key3},
+      {"left", vk::Left},    {"right", vk::Right}, {"up", vk::Up},  {"down", vk::Down},
+      {"ctrl", vk::Control}, {"w", vk::W},         {"a", vk::A},    {"s", vk::S},
+      {"d", vk::D},          {"j", vk::J}};
   if (auto it = names.find(name); it != names.end()) return it->second;
   int code = -1;
   const char* end = name.data() + name.size();
@@ -50,10 +50,14 @@ ScriptAction parseLine(const std::string& text, int line) {
   } else if (action == "click") {
     a.kind = ScriptAction::Kind::Click;
     if (args.size() != 1) throw ScriptError(line, "click needs one button: CM1, CM2 or CM3");
-    if (args[0] == "CM1") a.button = Button::CM1;
-    else if (args[0] == "CM2") a.button = Button::CM2;
-    else if (args[0] == "CM3") a.button = Button::CM3;
-    else throw ScriptError(line, "unknown button '" + args[0] + "'");
+    if (args[0] == "CM1")
+      a.button = Button::CM1;
+    else if (args[0] == "CM2")
+      a.button = Button::CM2;
+    else if (args[0] == "CM3")
+      a.button = Button::CM3;
+    else
+      throw ScriptError(line, "unknown button '" + args[0] + "'");
   } else if (action == "set") {
     a.kind = ScriptAction::Kind::Set;
     if (args.size() != 2) throw ScriptError(line, "set needs a name and a value");

@@ -15,13 +15,21 @@ enum class Type { Integer, Long, Single, String };
 template <typename T>
 constexpr Type typeOf();
 template <>
-constexpr Type typeOf<Integer>() { return Type::Integer; }
+constexpr Type typeOf<Integer>() {
+  return Type::Integer;
+}
 template <>
-constexpr Type typeOf<Long>() { return Type::Long; }
+constexpr Type typeOf<Long>() {
+  return Type::Long;
+}
 template <>
-constexpr Type typeOf<Single>() { return Type::Single; }
+constexpr Type typeOf<Single>() {
+  return Type::Single;
+}
 template <>
-constexpr Type typeOf<String>() { return Type::String; }
+constexpr Type typeOf<String>() {
+  return Type::String;
+}
 
 // A variable found by name: where it lives and of which type.
 struct Slot {
@@ -137,10 +145,18 @@ bool parseSingle(const std::string& text, Single& out) {
 bool assign(const Slot& slot, const std::string& value, std::string& why) {
   bool ok = true;
   switch (slot.type) {
-    case Type::Integer: ok = parseWhole(value, *static_cast<Integer*>(slot.where)); break;
-    case Type::Long: ok = parseWhole(value, *static_cast<Long*>(slot.where)); break;
-    case Type::Single: ok = parseSingle(value, *static_cast<Single*>(slot.where)); break;
-    case Type::String: *static_cast<String*>(slot.where) = value; break;
+    case Type::Integer:
+      ok = parseWhole(value, *static_cast<Integer*>(slot.where));
+      break;
+    case Type::Long:
+      ok = parseWhole(value, *static_cast<Long*>(slot.where));
+      break;
+    case Type::Single:
+      ok = parseSingle(value, *static_cast<Single*>(slot.where));
+      break;
+    case Type::String:
+      *static_cast<String*>(slot.where) = value;
+      break;
   }
   if (!ok) why = "value " + value + " does not fit the variable's type";
   return ok;
@@ -213,10 +229,14 @@ bool setVariable(GameState& s, const std::string& name, const std::string& value
 
 const char* screenName(Screen s) {
   switch (s) {
-    case Screen::Title: return "title";
-    case Screen::Play: return "play";
-    case Screen::Victory: return "victory";
-    case Screen::GameOver: return "gameover";
+    case Screen::Title:
+      return "title";
+    case Screen::Play:
+      return "play";
+    case Screen::Victory:
+      return "victory";
+    case Screen::GameOver:
+      return "gameover";
   }
   return "title";
 }

@@ -14,8 +14,7 @@ bool isSettable(const std::string& name, std::string& why);
 
 // Sets the variable to the value (a number, or text for String variables).
 // Returns false with a reason when the name or the value does not fit.
-bool setVariable(GameState& s, const std::string& name, const std::string& value,
-                 std::string& why);
+bool setVariable(GameState& s, const std::string& name, const std::string& value, std::string& why);
 
 const char* screenName(Screen s);
 

@@ -129,7 +129,12 @@ CANVAS_BENCH(BM_MemcpyCanvas);
 CANVAS_BENCH(BM_CopyCanvas);
 CANVAS_BENCH(BM_CopyMapClipped);
 CANVAS_BENCH(BM_MaskAndSprite128);
-CANVAS_BENCH(BM_Rotate)->ArgNames({"size", "angle"})->Args({116, 0})->Args({116, 37})->Args({256, 0})->Args({256, 37});
+CANVAS_BENCH(BM_Rotate)
+    ->ArgNames({"size", "angle"})
+    ->Args({116, 0})
+    ->Args({116, 37})
+    ->Args({256, 0})
+    ->Args({256, 37});
 CANVAS_BENCH(BM_AlphaBlend256);
 CANVAS_BENCH(BM_MosaicCanvas)->ArgName("block")->Arg(4);
 CANVAS_BENCH(BM_HueCanvas);

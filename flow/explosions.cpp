@@ -11,10 +11,10 @@ namespace {
 
 // Where each explosion ends on the one shared clock. The first stepper to
 // find the clock at or past its own end value resets it for everyone.
-constexpr Single kShortEnd = 500;        // a hit that leaves lives or hits
-constexpr Single kFormationEnd = 1000;   // a formation enemy shot down
-constexpr Single kDestroyedEnd = 1900;   // a big enemy destroyed
-constexpr Single kLastLifeEnd = 2000;    // the last life
+constexpr Single kShortEnd = 500;       // a hit that leaves lives or hits
+constexpr Single kFormationEnd = 1000;  // a formation enemy shot down
+constexpr Single kDestroyedEnd = 1900;  // a big enemy destroyed
+constexpr Single kLastLifeEnd = 2000;   // the last life
 
 constexpr Integer kBossPhase = 28;
 

@@ -60,7 +60,8 @@ void runFrame(Game& g) {
   g.ThisTick = g.tickCount();
   // The title buttons are hidden during play, so only a close request can
   // arrive here.
-  g.platform.events.processPending(g.form, [](Button) {}, [&g] { Endit(g); });
+  g.platform.events.processPending(
+      g.form, [](Button) {}, [&g] { Endit(g); });
   pacingPoint(g);
 }
 

@@ -14,8 +14,8 @@
 
 namespace skyrend {
 
-using fxdetail::CopyRect;
 using fxdetail::clipCopy;
+using fxdetail::CopyRect;
 using fxdetail::usable;
 
 namespace {
@@ -115,7 +115,9 @@ void saturationPlain(Pixel* d, const Pixel* s, int n, int gain) {
   for (int i = 0; i < n; ++i) {
     const int r = int(s[i] >> 16) & 0xFF, g = int(s[i] >> 8) & 0xFF, b = int(s[i]) & 0xFF;
     const int grey = luma(r, g, b);
-    auto move = [&](int c) { return clampByte((c * gain + grey * (one - gain) + half) >> kSatBits); };
+    auto move = [&](int c) {
+      return clampByte((c * gain + grey * (one - gain) + half) >> kSatBits);
+    };
     d[i] = packRgb(move(r), move(g), move(b));
   }
 }
@@ -126,7 +128,9 @@ void saturationPlain(Pixel* d, const Pixel* s, int n, int gain) {
 
 #if defined(__SSE2__)
 
-inline __m128i load4(const Pixel* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i load4(const Pixel* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 inline void store4(Pixel* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline __m128i splat(Pixel v) { return _mm_set1_epi32(int(v)); }
 
@@ -178,7 +182,8 @@ int mergePaintWide(Pixel* d, const Pixel* s, int n) {
 
 int andWide(Pixel* d, const Pixel* s, int n) {
   const __m128i opaque = splat(kOpaque);
-  return wideRows(d, s, n, [&](__m128i dp, __m128i sp) { return _mm_or_si128(_mm_and_si128(dp, sp), opaque); });
+  return wideRows(
+      d, s, n, [&](__m128i dp, __m128i sp) { return _mm_or_si128(_mm_and_si128(dp, sp), opaque); });
 }
 
 // Keyed pixels are written back unchanged, which spares a branch per pixel.
@@ -197,8 +202,8 @@ int keyedCopyWide(Pixel* d, const Pixel* s, int n, Pixel keyRgb) {
 // Two pixels' channels in 16-bit lanes: s·alpha + d·(255 − alpha), then the
 // same rounding division by 255 as div255.
 inline __m128i blendHalf(__m128i s16, __m128i d16, __m128i alpha, __m128i inv) {
-  const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, alpha), _mm_mullo_epi16(d16, inv)),
-                                  _mm_set1_epi16(128));
+  const __m128i t = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(s16, alpha), _mm_mullo_epi16(d16, inv)), _mm_set1_epi16(128));
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
@@ -232,10 +237,12 @@ int saturationWide(Pixel* d, const Pixel* s, int n, int gain) {
   const __m128i lumaBR = factorPair(29, 77), lumaG1 = factorPair(150, 128);
   const __m128i mix = factorPair(gain, one - gain), round = splat(half), low = splat(0xFF);
   return wideRows(d, s, n, [&](__m128i, __m128i sp) {
-    const __m128i greyHigh = _mm_slli_epi32(_mm_srli_epi32(weigh(channels(sp), lumaBR, lumaG1), 8), 16);
+    const __m128i greyHigh =
+        _mm_slli_epi32(_mm_srli_epi32(weigh(channels(sp), lumaBR, lumaG1), 8), 16);
     auto move = [&](int shift) {  // (channel, grey) · (gain, 1 − gain)
       const __m128i c = _mm_and_si128(_mm_srli_epi32(sp, shift), low);
-      return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_or_si128(c, greyHigh), mix), round), kSatBits);
+      return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_or_si128(c, greyHigh), mix), round),
+                            kSatBits);
     };
     return packPixels(move(16), move(8), move(0));
   });
@@ -261,7 +268,9 @@ void row(Pixel* d, const Pixel* s, int n, const Args&... args) {
 }
 
 void copyRow(Pixel* d, const Pixel* s, int n) { row<copyWide, copyPlain>(d, s, n); }
-void mergePaintRow(Pixel* d, const Pixel* s, int n) { row<mergePaintWide, mergePaintPlain>(d, s, n); }
+void mergePaintRow(Pixel* d, const Pixel* s, int n) {
+  row<mergePaintWide, mergePaintPlain>(d, s, n);
+}
 void andRow(Pixel* d, const Pixel* s, int n) { row<andWide, andPlain>(d, s, n); }
 void blendRow(Pixel* d, const Pixel* s, int n, int alpha, Pixel keyRgb) {
   row<blendWide, blendPlain>(d, s, n, alpha, keyRgb);
@@ -355,18 +364,21 @@ int lightWide(Pixel* row, long long dx, long long dy, int n, const LightShape& l
                                      short(l.full[0]), short(l.full[1]), short(l.full[2]));
   const __m128 r = _mm_set1_ps(l.r), invSpan = _mm_set1_ps(l.invSpan);
   __m128i dxs = _mm_setr_epi32(int(dx), int(dx + 1), int(dx + 2), int(dx + 3));
-  __m128i d2 = _mm_add_epi32(_mm_setr_epi32(int(dx * dx), int((dx + 1) * (dx + 1)), int((dx + 2) * (dx + 2)),
-                                            int((dx + 3) * (dx + 3))),
+  __m128i d2 = _mm_add_epi32(_mm_setr_epi32(int(dx * dx), int((dx + 1) * (dx + 1)),
+                                            int((dx + 2) * (dx + 2)), int((dx + 3) * (dx + 3))),
                              _mm_set1_epi32(int(dy * dy)));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128 dist = _mm_sqrt_ps(_mm_cvtepi32_ps(d2));
     __m128 t = _mm_mul_ps(_mm_sub_ps(r, dist), invSpan);
     t = _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-    const __m128 f = _mm_mul_ps(_mm_mul_ps(t, t), _mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(_mm_set1_ps(2.0f), t)));
-    __m128i level = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f)));
+    const __m128 f = _mm_mul_ps(_mm_mul_ps(t, t),
+                                _mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(_mm_set1_ps(2.0f), t)));
+    __m128i level =
+        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(256.0f)), _mm_set1_ps(0.5f)));
     const __m128i inCore = _mm_or_si128(_mm_cmplt_epi32(d2, core2), _mm_cmpeq_epi32(d2, core2));
-    level = _mm_or_si128(_mm_andnot_si128(inCore, level), _mm_and_si128(inCore, _mm_set1_epi32(256)));
+    level =
+        _mm_or_si128(_mm_andnot_si128(inCore, level), _mm_and_si128(inCore, _mm_set1_epi32(256)));
     level = _mm_and_si128(level, _mm_cmplt_epi32(d2, r2));
     // Each pixel's level into its four 16-bit channel lanes.
     const __m128i l16 = _mm_packs_epi32(level, level);
@@ -374,7 +386,8 @@ int lightWide(Pixel* row, long long dx, long long dy, int n, const LightShape& l
     auto add = [&](__m128i lv) {
       return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(full, lv), _mm_set1_epi16(128)), 8);
     };
-    const __m128i adds = _mm_packus_epi16(add(_mm_unpacklo_epi32(pairs, pairs)), add(_mm_unpackhi_epi32(pairs, pairs)));
+    const __m128i adds = _mm_packus_epi16(add(_mm_unpacklo_epi32(pairs, pairs)),
+                                          add(_mm_unpackhi_epi32(pairs, pairs)));
     store4(row + i, _mm_adds_epu8(load4(row + i), adds));
     // (dx + 4)² = dx² + 8·dx + 16
     d2 = _mm_add_epi32(d2, _mm_add_epi32(_mm_slli_epi32(dxs, 3), sixteen));
@@ -424,8 +437,8 @@ bool clipCopy(const Surface& dst, long long x, long long y, long long w, long lo
   const long long top = std::max({0LL, -y, -sy});
   const long long bottom = std::min({h, dst.h - y, src.h - sy});
   if (right <= left || bottom <= top) return false;
-  out = {int(x + left), int(y + top), int(sx + left), int(sy + top), int(right - left),
-         int(bottom - top)};
+  out = {int(x + left), int(y + top),      int(sx + left),
+         int(sy + top), int(right - left), int(bottom - top)};
   return true;
 }
 
@@ -450,10 +463,17 @@ void fxBitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int 
   CopyRect c;
   if (!clipCopy(dst, x, y, w, h, src, sx, sy, c)) return;
   switch (rop) {
-    case SRCCOPY: forEachRow(dst, src, c, copyRow); break;
-    case MERGEPAINT: forEachRow(dst, src, c, mergePaintRow); break;
-    case SRCAND: forEachRow(dst, src, c, andRow); break;
-    default: break;
+    case SRCCOPY:
+      forEachRow(dst, src, c, copyRow);
+      break;
+    case MERGEPAINT:
+      forEachRow(dst, src, c, mergePaintRow);
+      break;
+    case SRCAND:
+      forEachRow(dst, src, c, andRow);
+      break;
+    default:
+      break;
   }
 }
 
@@ -463,12 +483,12 @@ void fxAlphaBlend(Surface& dst, int x, int y, int w, int h, const Surface& src, 
   if (alpha <= 0 || !clipFilter(dst, x, y, w, h, src, sx, sy, sw, sh, c)) return;
   const Pixel keyRgb = pixelFromColorRef(key) & kRgbMask;
   if (alpha >= 255) {
-    forEachRow(dst, src, c, [&](Pixel* d, const Pixel* s, int n) {
-      fxdetail::keyedCopyRow(d, s, n, keyRgb);
-    });
+    forEachRow(dst, src, c,
+               [&](Pixel* d, const Pixel* s, int n) { fxdetail::keyedCopyRow(d, s, n, keyRgb); });
     return;
   }
-  forEachRow(dst, src, c, [&](Pixel* d, const Pixel* s, int n) { blendRow(d, s, n, alpha, keyRgb); });
+  forEachRow(dst, src, c,
+             [&](Pixel* d, const Pixel* s, int n) { blendRow(d, s, n, alpha, keyRgb); });
 }
 
 void fxMosaic(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw,

@@ -16,9 +16,9 @@ namespace skyrend {
 using ColorRef = std::int32_t;  // 0x00BBGGRR
 
 // Raster operations of fxBitBlt.
-constexpr std::int32_t SRCCOPY = 0xCC0020;    // dst = src
-constexpr std::int32_t MERGEPAINT = 0xBB0226; // dst = dst OR NOT src
-constexpr std::int32_t SRCAND = 0x8800C6;     // dst = dst AND src
+constexpr std::int32_t SRCCOPY = 0xCC0020;     // dst = src
+constexpr std::int32_t MERGEPAINT = 0xBB0226;  // dst = dst OR NOT src
+constexpr std::int32_t SRCAND = 0x8800C6;      // dst = dst AND src
 
 constexpr ColorRef kKeyGreen = 0x00FF00;
 constexpr ColorRef kKeyMagenta = 0xFF00FF;
@@ -51,8 +51,8 @@ void fxRotate(Surface& dst, int x, int y, const Surface& src, int sx, int sy, in
 // The same picture as fxRotate, found the slow and obvious way: every pixel
 // of dst is turned back into the cell and tested on its own. It exists so the
 // tests can hold the fast row walk to it, pixel for pixel.
-void fxRotateReference(Surface& dst, int x, int y, const Surface& src, int sx, int sy, int w,
-                       int h, double angle, ColorRef key);
+void fxRotateReference(Surface& dst, int x, int y, const Surface& src, int sx, int sy, int w, int h,
+                       double angle, ColorRef key);
 
 // The sw×sh region at (sx, sy) of src laid over the w×h region at (x, y) of
 // dst with opacity alpha/255 (0..255, clamped); source pixels equal to key are
@@ -67,8 +67,8 @@ void fxAlphaBlend(Surface& dst, int x, int y, int w, int h, const Surface& src, 
 // copies it unchanged. Squares are aligned to the destination rectangle's
 // corner; a square cut by an edge of either surface takes its colour from the
 // first pixel of it that is drawn.
-void fxMosaic(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
-              int sw, int sh, int block, int flags);
+void fxMosaic(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw,
+              int sh, int block, int flags);
 
 // Copies the source with every hue turned by shift, in whole turns of the
 // colour circle (0.5 gives the complementary colours; -0.65 turns by 234

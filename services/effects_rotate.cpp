@@ -158,8 +158,8 @@ void fxRotate(Surface& dst, int x, int y, const Surface& src, int sx, int sy, in
   rotateRows(dst, x, y, src, k, t, keyRgb);
 }
 
-void fxRotateReference(Surface& dst, int x, int y, const Surface& src, int sx, int sy, int w,
-                       int h, double angle, ColorRef key) {
+void fxRotateReference(Surface& dst, int x, int y, const Surface& src, int sx, int sy, int w, int h,
+                       double angle, ColorRef key) {
   if (w <= 0 || h <= 0 || !fxdetail::usable(dst) || !fxdetail::usable(src)) return;
   const Pixel keyRgb = pixelFromColorRef(key) & kRgbMask;
   const Turn t = turnFor(angle);

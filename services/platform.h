@@ -28,7 +28,8 @@ constexpr int J = 74;
 constexpr int S = 83;
 constexpr int W = 87;
 // Every key the game ever polls.
-constexpr int kGameKeys[] = {Escape, Key1, Key2, Key3, Left, Up, Right, Down, Control, A, D, J, S, W};
+constexpr int kGameKeys[] = {Escape, Key1,    Key2, Key3, Left, Up, Right,
+                             Down,   Control, A,    D,    J,    S,  W};
 }  // namespace vk
 
 // Key state, polled at the moment of the test.
@@ -76,9 +77,9 @@ struct LabelControl {
   int x = 0, y = 0, w = 0, h = 0;
   bool visible = false;
   std::string caption;
-  std::uint32_t textColor = 0;        // 0xRRGGBB
-  bool opaque = false;                // false: transparent background
-  std::uint32_t backColor = 0;        // 0xRRGGBB, when opaque
+  std::uint32_t textColor = 0;  // 0xRRGGBB
+  bool opaque = false;          // false: transparent background
+  std::uint32_t backColor = 0;  // 0xRRGGBB, when opaque
   int points = 12;
 };
 

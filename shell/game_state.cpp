@@ -105,6 +105,8 @@ Long CreateNewBullet(GameState& s, Single px, Single py) {
   return i;
 }
 
-int asteroidScanLimit(const GameState& s) { return std::clamp<int>(s.SlotLimit, 0, kAsteroidSlots); }
+int asteroidScanLimit(const GameState& s) {
+  return std::clamp<int>(s.SlotLimit, 0, kAsteroidSlots);
+}
 
 }  // namespace skyrend

@@ -35,6 +35,7 @@ constexpr int kMissileSlots = 100;
 // Every scalar of the record: X(type, name). The list drives the record's
 // fields, the runner's dump and its `set NAME VALUE`, so a new variable is
 // added here once.
+// clang-format off
 #define SKYREND_SCALARS(X)                                         \
   /* title, timing and music */                                    \
   X(Long, TitleStartTick)                                          \
@@ -117,6 +118,7 @@ constexpr int kMissileSlots = 100;
   X(Integer, BoomZSJ)                                              \
   X(Integer, BoomF22)                                              \
   X(Integer, BoomBoss)
+// clang-format on
 
 struct GameState {
 #define SKYREND_DECLARE_FIELD(type, name) type name{};
@@ -156,5 +158,7 @@ int asteroidScanLimit(const GameState& s);
 namespace skyrend {
 // The highest Bullets slot that a scan bounded by SlotLimit or MaxShots may
 // visit.
-inline int bulletScanLimit(Long bound) { return bound < 0 ? 0 : (bound > kBulletSlots ? kBulletSlots : int(bound)); }
+inline int bulletScanLimit(Long bound) {
+  return bound < 0 ? 0 : (bound > kBulletSlots ? kBulletSlots : int(bound));
+}
 }  // namespace skyrend

@@ -10,20 +10,20 @@
 namespace skyrend {
 
 const PictureSlot kPictureSlotTable[kPictureSlots] = {
-    {1, "PIC\\START1.JPG", 800, 600},    {2, "PIC\\YUNA.BMP", 256, 256},
-    {3, "PIC\\GAMEKEY.GIF", 380, 380},   {4, "PIC\\SHOOT.GIF", 32, 96},
-    {5, "PIC\\EXP256.BMP", 2000, 100},   {6, "PIC\\F16.BMP", 116, 116},
-    {7, "PIC\\F22SMALL.BMP", 128, 128},  {8, "PIC\\A10.BMP", 116, 116},
-    {9, "PIC\\NMAP4.jpg", 2048, 600},    {10, "PIC\\NMAP5.JPG", 2048, 600},
-    {11, "PIC\\NMAP3.JPG", 2048, 600},   {12, "PIC\\NMAP2.JPG", 2048, 600},
-    {13, "PIC\\NMAP1.JPG", 2048, 600},   {14, "PIC\\GAMEOVER.GIF", 324, 94},
-    {15, "PIC\\BOSS1.GIF", 256, 512},    {16, "PIC\\BOSS2.GIF", 256, 512},
-    {17, "PIC\\BOSS3.GIF", 256, 512},    {18, "PIC\\BOSS4.GIF", 256, 512},
-    {19, "PIC\\BOSS5.GIF", 256, 512},    {20, "PIC\\AV8B.BMP", 128, 128},
-    {21, "PIC\\F117.BMP", 128, 128},     {22, "PIC\\FEITING.BMP", 128, 128},
-    {23, "PIC\\HANGMU.BMP", 256, 256},   {24, "PIC\\YUNSHU.BMP", 128, 128},
-    {25, "PIC\\E2USA.BMP", 116, 116},    {26, "PIC\\DAODAN3.BMP", 26, 26},
-    {27, "PIC\\DAODAN2.BMP", 67, 67},    {28, "PIC\\NEWSTAGE.GIF", 324, 94},
+    {1, "PIC\\START1.JPG", 800, 600},   {2, "PIC\\YUNA.BMP", 256, 256},
+    {3, "PIC\\GAMEKEY.GIF", 380, 380},  {4, "PIC\\SHOOT.GIF", 32, 96},
+    {5, "PIC\\EXP256.BMP", 2000, 100},  {6, "PIC\\F16.BMP", 116, 116},
+    {7, "PIC\\F22SMALL.BMP", 128, 128}, {8, "PIC\\A10.BMP", 116, 116},
+    {9, "PIC\\NMAP4.jpg", 2048, 600},   {10, "PIC\\NMAP5.JPG", 2048, 600},
+    {11, "PIC\\NMAP3.JPG", 2048, 600},  {12, "PIC\\NMAP2.JPG", 2048, 600},
+    {13, "PIC\\NMAP1.JPG", 2048, 600},  {14, "PIC\\GAMEOVER.GIF", 324, 94},
+    {15, "PIC\\BOSS1.GIF", 256, 512},   {16, "PIC\\BOSS2.GIF", 256, 512},
+    {17, "PIC\\BOSS3.GIF", 256, 512},   {18, "PIC\\BOSS4.GIF", 256, 512},
+    {19, "PIC\\BOSS5.GIF", 256, 512},   {20, "PIC\\AV8B.BMP", 128, 128},
+    {21, "PIC\\F117.BMP", 128, 128},    {22, "PIC\\FEITING.BMP", 128, 128},
+    {23, "PIC\\HANGMU.BMP", 256, 256},  {24, "PIC\\YUNSHU.BMP", 128, 128},
+    {25, "PIC\\E2USA.BMP", 116, 116},   {26, "PIC\\DAODAN3.BMP", 26, 26},
+    {27, "PIC\\DAODAN2.BMP", 67, 67},   {28, "PIC\\NEWSTAGE.GIF", 324, 94},
     {29, "PIC\\KKKOVER.GIF", 800, 600},
 };
 
@@ -74,9 +74,7 @@ void placeFirstFormation(Game& g) {
   }
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void createForm1(Game& g) {
   Pictures& p = g.pics;

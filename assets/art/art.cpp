@@ -12,7 +12,9 @@ namespace skyrend::assets {
 
 namespace {
 
-void gif(const Image& img, const std::filesystem::path& file, Rgb key) { writeGif(img, file, &key); }
+void gif(const Image& img, const std::filesystem::path& file, Rgb key) {
+  writeGif(img, file, &key);
+}
 
 void writePictures(const std::filesystem::path& pic) {
   writeJpeg(drawTitle(), pic / "START1.JPG");
@@ -56,7 +58,8 @@ void writeSheets(const std::filesystem::path& sheets) {
   writeBmp(drawHeliSheet(Heli::Scout), sheets / "ZSJ3.bmp");
   writeBmp(drawHeliSheet(Heli::Heavy), sheets / "ZSJ4.bmp");
   writeBmp(drawLogo(), sheets / "LOGO.bmp");
-  for (int i = 1; i <= 3; ++i) writeBmp(drawButtonFace(i), sheets / ("CM" + std::to_string(i) + ".bmp"));
+  for (int i = 1; i <= 3; ++i)
+    writeBmp(drawButtonFace(i), sheets / ("CM" + std::to_string(i) + ".bmp"));
 }
 
 }  // namespace

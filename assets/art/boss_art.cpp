@@ -30,7 +30,8 @@ void body(cairo_t* cr, double nose, double tail, double half, Rgb c) {
   cairo_line_to(cr, nose - 50, half);
   cairo_curve_to(cr, nose - 30, half, nose - 10, half, nose, 0);
   cairo_close_path(cr);
-  linearFill(cr, 0, -half, 0, half, {{0, shade(c, 0.8)}, {0.3, shade(c, 1.35)}, {0.6, c}, {1, shade(c, 0.55)}});
+  linearFill(cr, 0, -half, 0, half,
+             {{0, shade(c, 0.8)}, {0.3, shade(c, 1.35)}, {0.6, c}, {1, shade(c, 0.55)}});
   fillStroke(cr, kInk, 1.8);
 }
 
@@ -81,7 +82,10 @@ void star(cairo_t* cr, double x, double y, double r) {
   ellipse(cr, x, y, r, r);
   setColour(cr, kRed);
   fillStroke(cr, 0x300806, 1.0);
-  polygon(cr, {{x + r * 0.7, y}, {x - r * 0.5, y - r * 0.6}, {x - r * 0.15, y}, {x - r * 0.5, y + r * 0.6}});
+  polygon(cr, {{x + r * 0.7, y},
+               {x - r * 0.5, y - r * 0.6},
+               {x - r * 0.15, y},
+               {x - r * 0.5, y + r * 0.6}});
   setColour(cr, 0x1A0604);
   cairo_fill(cr);
 }
@@ -185,7 +189,8 @@ void twinRotor(cairo_t* cr) {
   cairo_clip(cr);
   Rng rng(44);
   for (int i = 0; i < 10; ++i) {
-    polygon(cr, {{rng.range(-110, 100), -30}, {rng.range(-110, 100), 30}, {rng.range(-110, 100), 30}});
+    polygon(cr,
+            {{rng.range(-110, 100), -30}, {rng.range(-110, 100), 30}, {rng.range(-110, 100), 30}});
     setColour(cr, 0x7E8890, 0.5);
     cairo_fill(cr);
   }
@@ -247,7 +252,8 @@ void nightWing(cairo_t* cr) {
     for (int i = 1; i <= 4; ++i) {
       const double t = i / 5.0;
       ellipse(cr, 118 - 148 * t + 4, 124 * t * s - 2 * s, 3.5, 3.5);
-      radialFill(cr, 118 - 148 * t + 4, 124 * t * s - 2 * s, 0.5, 3.5, {{0, 0xFFF0E0}, {1, 0xFF2A10}});
+      radialFill(cr, 118 - 148 * t + 4, 124 * t * s - 2 * s, 0.5, 3.5,
+                 {{0, 0xFFF0E0}, {1, 0xFF2A10}});
       cairo_fill(cr);
     }
     turret(cr, 10, 50 * s, 8, 0);
@@ -256,11 +262,21 @@ void nightWing(cairo_t* cr) {
 
 void drawShape(cairo_t* cr, int stage) {
   switch (stage) {
-    case 1: bomber(cr); break;
-    case 2: fortress(cr); break;
-    case 3: flyingBoat(cr); break;
-    case 4: twinRotor(cr); break;
-    default: nightWing(cr); break;
+    case 1:
+      bomber(cr);
+      break;
+    case 2:
+      fortress(cr);
+      break;
+    case 3:
+      flyingBoat(cr);
+      break;
+    case 4:
+      twinRotor(cr);
+      break;
+    default:
+      nightWing(cr);
+      break;
   }
 }
 
@@ -332,7 +348,10 @@ Image drawBoss(int stage) {
     cairo_t* cr = cv.cr();
     cairo_translate(cr, 128, 128);
     cairo_scale(cr, -1, 1);
-    if (wrecked) wreck(cr, stage); else drawShape(cr, stage);
+    if (wrecked)
+      wreck(cr, stage);
+    else
+      drawShape(cr, stage);
     sheet.paste(keyedImage(cv, kGreen), 0, wrecked * 256);
   }
   return sheet;

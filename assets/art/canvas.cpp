@@ -11,7 +11,8 @@ Canvas::Canvas(int width, int height)
       height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(surface_)) {
-  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cairo: cannot create canvas");
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cairo: cannot create canvas");
 }
 
 Canvas::~Canvas() {
@@ -22,10 +23,13 @@ Canvas::~Canvas() {
 std::pair<Rgb, int> Canvas::pixel(int x, int y) const {
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
-  const auto p = *reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride + std::size_t(x) * 4);
+  const auto p =
+      *reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride + std::size_t(x) * 4);
   const int a = int(p >> 24);
   if (a == 0) return {0, 0};
-  auto un = [a](std::uint32_t v) { return std::uint32_t(std::min(255, int((v * 255 + a / 2) / a))); };
+  auto un = [a](std::uint32_t v) {
+    return std::uint32_t(std::min(255, int((v * 255 + a / 2) / a)));
+  };
   const Rgb c = (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
   return {c, a};
 }
@@ -97,27 +101,30 @@ Rgb shade(Rgb c, double factor) {
 }
 
 void setColour(cairo_t* cr, Rgb c, double alpha) {
-  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alpha);
+  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                        (c & 0xFF) / 255.0, alpha);
 }
 
 namespace {
 void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
   for (const Stop& s : stops) {
     cairo_pattern_add_color_stop_rgba(p, s.offset, ((s.colour >> 16) & 0xFF) / 255.0,
-                                      ((s.colour >> 8) & 0xFF) / 255.0, (s.colour & 0xFF) / 255.0, s.alpha);
+                                      ((s.colour >> 8) & 0xFF) / 255.0, (s.colour & 0xFF) / 255.0,
+                                      s.alpha);
   }
 }
 }  // namespace
 
-void linearFill(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+void linearFill(cairo_t* cr, double x0, double y0, double x1, double y1,
+                std::initializer_list<Stop> stops) {
   cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
   addStops(p, stops);
   cairo_set_source(cr, p);
   cairo_pattern_destroy(p);
 }
 
-void radialFill(cairo_t* cr, double cx, double cy, double r0, double r1, std::initializer_list<Stop> stops,
-                double fx, double fy) {
+void radialFill(cairo_t* cr, double cx, double cy, double r0, double r1,
+                std::initializer_list<Stop> stops, double fx, double fy) {
   cairo_pattern_t* p = cairo_pattern_create_radial(cx + fx, cy + fy, r0, cx, cy, r1);
   addStops(p, stops);
   cairo_set_source(cr, p);
@@ -153,7 +160,10 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
 void polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> pts) {
   bool first = true;
   for (const auto& [x, y] : pts) {
-    if (first) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+    if (first)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
     first = false;
   }
   cairo_close_path(cr);
@@ -162,15 +172,20 @@ void polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> pts) 
 void mirroredPolygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> halfPts) {
   bool first = true;
   for (const auto& [x, y] : halfPts) {
-    if (first) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+    if (first)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
     first = false;
   }
-  for (auto it = std::rbegin(halfPts); it != std::rend(halfPts); ++it) cairo_line_to(cr, it->first, -it->second);
+  for (auto it = std::rbegin(halfPts); it != std::rend(halfPts); ++it)
+    cairo_line_to(cr, it->first, -it->second);
   cairo_close_path(cr);
 }
 
 void setFont(cairo_t* cr, const char* family, double size, bool bold) {
-  cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
 }
 

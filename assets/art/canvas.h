@@ -58,9 +58,10 @@ struct Stop {
   Rgb colour;
   double alpha = 1.0;
 };
-void linearFill(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
-void radialFill(cairo_t* cr, double cx, double cy, double r0, double r1, std::initializer_list<Stop> stops,
-                double fx = 0, double fy = 0);
+void linearFill(cairo_t* cr, double x0, double y0, double x1, double y1,
+                std::initializer_list<Stop> stops);
+void radialFill(cairo_t* cr, double cx, double cy, double r0, double r1,
+                std::initializer_list<Stop> stops, double fx = 0, double fy = 0);
 
 // Fills the current path with `fill`, strokes it with `outline` of width w.
 void fillStroke(cairo_t* cr, Rgb outline, double w);
@@ -86,9 +87,9 @@ class Rng {
  public:
   explicit Rng(std::uint64_t seed) : state_(seed) {}
   std::uint64_t next();
-  double uniform();                      // [0, 1)
-  double range(double lo, double hi);    // [lo, hi)
-  int below(int n);                      // 0..n-1
+  double uniform();                    // [0, 1)
+  double range(double lo, double hi);  // [lo, hi)
+  int below(int n);                    // 0..n-1
 
  private:
   std::uint64_t state_;

@@ -66,7 +66,8 @@ void fuselage(cairo_t* cr, double nose, double tail, double half, Rgb c) {
   cairo_line_to(cr, nose - 34, half);
   cairo_curve_to(cr, nose - 24, half, nose - 10, half * 0.8, nose, 0);
   cairo_close_path(cr);
-  linearFill(cr, 0, -half, 0, half, {{0, shade(c, 0.85)}, {0.3, shade(c, 1.3)}, {0.6, c}, {1, shade(c, 0.62)}});
+  linearFill(cr, 0, -half, 0, half,
+             {{0, shade(c, 0.85)}, {0.3, shade(c, 1.3)}, {0.6, c}, {1, shade(c, 0.62)}});
   fillStroke(cr, kInk, 1.2);
 }
 
@@ -150,8 +151,16 @@ void drawE2(cairo_t* cr, Rgb c) {
 void drawF117(cairo_t* cr, Rgb c) {
   // Faceted arrowhead: each facet its own flat shade.
   const double nose = 50, tail = -40;
-  polygon(cr, {{nose, 0}, {-10, -50}, {-22, -46}, {-18, -14}, {tail, -12}, {tail - 6, 0}, {tail, 12}, {-18, 14},
-               {-22, 46}, {-10, 50}});
+  polygon(cr, {{nose, 0},
+               {-10, -50},
+               {-22, -46},
+               {-18, -14},
+               {tail, -12},
+               {tail - 6, 0},
+               {tail, 12},
+               {-18, 14},
+               {-22, 46},
+               {-10, 50}});
   setColour(cr, c);
   fillStroke(cr, 0x050608, 1.2);
   polygon(cr, {{nose, 0}, {-10, -50}, {-4, -8}});
@@ -265,7 +274,8 @@ void drawF22(cairo_t* cr, Rgb c) {
   cairo_line_to(cr, 18, 11);
   cairo_line_to(cr, 30, 7);
   cairo_close_path(cr);
-  linearFill(cr, 0, -11, 0, 11, {{0, shade(c, 0.85)}, {0.3, shade(c, 1.3)}, {0.6, c}, {1, shade(c, 0.62)}});
+  linearFill(cr, 0, -11, 0, 11,
+             {{0, shade(c, 0.85)}, {0.3, shade(c, 1.3)}, {0.6, c}, {1, shade(c, 0.62)}});
   fillStroke(cr, kInk, 1.2);
   cockpit(cr, 30, 10, 3.8);
   for (double s : {-1.0, 1.0}) {
@@ -291,14 +301,22 @@ Image facingLeft(int size, Draw draw, Rgb colour, double scale = 1.0) {
 
 Image drawCraft(Craft kind) {
   switch (kind) {
-    case Craft::F16: return facingLeft(116, drawF16, 0xA3ABB4);
-    case Craft::A10: return facingLeft(116, drawA10, 0x6F7A58);
-    case Craft::E2: return facingLeft(116, drawE2, 0xC9CED2, 0.98);
-    case Craft::F117: return facingLeft(128, drawF117, 0x33373F, 1.1);
-    case Craft::AV8B: return facingLeft(128, drawAV8B, 0x5E6E62, 1.05);
-    case Craft::Airship: return facingLeft(128, drawAirship, 0xB8BEC6);
-    case Craft::Transport: return facingLeft(128, drawTransport, 0x9C8E6A, 1.0);
-    case Craft::F22: return facingLeft(128, drawF22, 0x7C8690, 1.05);
+    case Craft::F16:
+      return facingLeft(116, drawF16, 0xA3ABB4);
+    case Craft::A10:
+      return facingLeft(116, drawA10, 0x6F7A58);
+    case Craft::E2:
+      return facingLeft(116, drawE2, 0xC9CED2, 0.98);
+    case Craft::F117:
+      return facingLeft(128, drawF117, 0x33373F, 1.1);
+    case Craft::AV8B:
+      return facingLeft(128, drawAV8B, 0x5E6E62, 1.05);
+    case Craft::Airship:
+      return facingLeft(128, drawAirship, 0xB8BEC6);
+    case Craft::Transport:
+      return facingLeft(128, drawTransport, 0x9C8E6A, 1.0);
+    case Craft::F22:
+      return facingLeft(128, drawF22, 0x7C8690, 1.05);
   }
   return Image(128, 128, kGreen);
 }
@@ -412,12 +430,17 @@ void missile(cairo_t* cr, double len, double r, Rgb body, Rgb tip, double flame)
   cairo_curve_to(cr, tail - flame * 0.5, -r, tail - flame * 0.8, -r * 0.3, tail - flame, 0);
   cairo_curve_to(cr, tail - flame * 0.8, r * 0.3, tail - flame * 0.5, r, tail, r * 0.7);
   cairo_close_path(cr);
-  linearFill(cr, tail, 0, tail - flame, 0, {{0, 0xFFFCE0}, {0.3, 0xFFD040}, {0.75, 0xFF6A18}, {1, 0xC02010}});
+  linearFill(cr, tail, 0, tail - flame, 0,
+             {{0, 0xFFFCE0}, {0.3, 0xFFD040}, {0.75, 0xFF6A18}, {1, 0xC02010}});
   cairo_fill(cr);
   for (double s : {-1.0, 1.0}) {
-    polygon(cr, {{tail + len * 0.18, r * s}, {tail, r * 2.4 * s}, {tail - 1, r * 2.4 * s}, {tail, r * s}});
+    polygon(
+        cr,
+        {{tail + len * 0.18, r * s}, {tail, r * 2.4 * s}, {tail - 1, r * 2.4 * s}, {tail, r * s}});
     part(cr, shade(body, 0.7), r * 2.4, 0.8);
-    polygon(cr, {{nose - len * 0.3, r * s}, {nose - len * 0.38, r * 1.8 * s}, {nose - len * 0.42, r * 1.8 * s},
+    polygon(cr, {{nose - len * 0.3, r * s},
+                 {nose - len * 0.38, r * 1.8 * s},
+                 {nose - len * 0.42, r * 1.8 * s},
                  {nose - len * 0.42, r * s}});
     part(cr, shade(body, 0.7), r * 1.8, 0.6);
   }

@@ -46,7 +46,8 @@ void explosionFrame(cairo_t* cr, const std::vector<Puff>& puffs, int k) {
     const double y = 50 + std::sin(p.angle) * p.reach * radius - t * 6 * p.reach;
     const double r = p.size * radius * (t > 0.7 ? 1 - (t - 0.7) * 0.8 : 1);
     const Rgb c = fireColour(heat);
-    radialFill(cr, x, y, r * 0.1, r, {{0, shade(c, 1.25)}, {0.7, c}, {1, shade(c, 0.7)}}, -r * 0.3, -r * 0.3);
+    radialFill(cr, x, y, r * 0.1, r, {{0, shade(c, 1.25)}, {0.7, c}, {1, shade(c, 0.7)}}, -r * 0.3,
+               -r * 0.3);
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
     cairo_fill(cr);
   }
@@ -60,12 +61,13 @@ Image drawExplosionStrip() {
   for (int i = 0; i < 26; ++i) {
     const double reach = i == 0 ? 0 : rng.range(0.15, 0.75);
     Puff p{rng.range(0, 2 * M_PI), reach, rng.range(0.28, 0.42), 0, 0};
-    p.heat = 1.05 - reach * 0.6 + rng.range(-0.1, 0.1);  // hotter at the heart
+    p.heat = 1.05 - reach * 0.6 + rng.range(-0.1, 0.1);          // hotter at the heart
     p.life = i < 3 ? 1.1 : rng.range(0.72, 1.0) - reach * 0.15;  // a last wisp lingers
     puffs.push_back(p);
   }
   // Draw the outer puffs first so the hot heart sits on top.
-  std::sort(puffs.begin(), puffs.end(), [](const Puff& a, const Puff& b) { return a.reach > b.reach; });
+  std::sort(puffs.begin(), puffs.end(),
+            [](const Puff& a, const Puff& b) { return a.reach > b.reach; });
   Canvas cv(2000, 100);
   for (int k = 0; k < 20; ++k) {
     cairo_save(cv.cr());
@@ -87,9 +89,12 @@ Image drawCloud() {
   };
   std::vector<Ball> balls;
   // A flat base and a heaped top, inside the cell with room to spare.
-  for (int i = 0; i < 9; ++i) balls.push_back({40 + i * 22 + rng.range(-4, 4), 160 + rng.range(-6, 6), rng.range(24, 32)});
-  for (int i = 0; i < 6; ++i) balls.push_back({62 + i * 27 + rng.range(-6, 6), 120 + rng.range(-10, 6), rng.range(30, 40)});
-  for (int i = 0; i < 3; ++i) balls.push_back({90 + i * 38 + rng.range(-6, 6), 84 + rng.range(-8, 8), rng.range(28, 38)});
+  for (int i = 0; i < 9; ++i)
+    balls.push_back({40 + i * 22 + rng.range(-4, 4), 160 + rng.range(-6, 6), rng.range(24, 32)});
+  for (int i = 0; i < 6; ++i)
+    balls.push_back({62 + i * 27 + rng.range(-6, 6), 120 + rng.range(-10, 6), rng.range(30, 40)});
+  for (int i = 0; i < 3; ++i)
+    balls.push_back({90 + i * 38 + rng.range(-6, 6), 84 + rng.range(-8, 8), rng.range(28, 38)});
   // Shadowed underside first, then the lit tops.
   for (const Ball& b : balls) {
     cairo_arc(cr, b.x, b.y + 4, b.r, 0, 2 * M_PI);
@@ -97,8 +102,8 @@ Image drawCloud() {
     cairo_fill(cr);
   }
   for (const Ball& b : balls) {
-    radialFill(cr, b.x, b.y, b.r * 0.1, b.r * 1.05, {{0, 0xFFFFFE}, {0.6, 0xF0F4F8}, {1, 0xC4CED8}}, -b.r * 0.35,
-               -b.r * 0.45);
+    radialFill(cr, b.x, b.y, b.r * 0.1, b.r * 1.05, {{0, 0xFFFFFE}, {0.6, 0xF0F4F8}, {1, 0xC4CED8}},
+               -b.r * 0.35, -b.r * 0.45);
     cairo_arc(cr, b.x, b.y, b.r * 0.96, 0, 2 * M_PI);
     cairo_fill(cr);
   }
@@ -109,10 +114,12 @@ namespace {
 
 void badge(cairo_t* cr, double cx, double cy, Rgb colour) {
   ellipse(cr, cx, cy, 14.5, 14.5);
-  linearFill(cr, cx - 14, cy - 14, cx + 14, cy + 14, {{0, 0xFFF0A0}, {0.5, 0xD8A020}, {1, 0x805010}});
+  linearFill(cr, cx - 14, cy - 14, cx + 14, cy + 14,
+             {{0, 0xFFF0A0}, {0.5, 0xD8A020}, {1, 0x805010}});
   cairo_fill(cr);
   ellipse(cr, cx, cy, 11.5, 11.5);
-  radialFill(cr, cx, cy, 1, 12, {{0, shade(colour, 1.5)}, {0.7, colour}, {1, shade(colour, 0.6)}}, -4, -4);
+  radialFill(cr, cx, cy, 1, 12, {{0, shade(colour, 1.5)}, {0.7, colour}, {1, shade(colour, 0.6)}},
+             -4, -4);
   cairo_fill(cr);
 }
 
@@ -124,7 +131,11 @@ Image drawBonusBadges() {
   // Speed: a double chevron.
   badge(cr, 16, 16, 0x1E6AD0);
   for (double dx : {-4.5, 2.5}) {
-    polygon(cr, {{16 + dx - 2, 9}, {16 + dx + 5, 16}, {16 + dx - 2, 23}, {16 + dx - 5, 23}, {16 + dx + 2, 16},
+    polygon(cr, {{16 + dx - 2, 9},
+                 {16 + dx + 5, 16},
+                 {16 + dx - 2, 23},
+                 {16 + dx - 5, 23},
+                 {16 + dx + 2, 16},
                  {16 + dx - 5, 9}});
     setColour(cr, 0xFFFFFE);
     cairo_fill(cr);

@@ -12,21 +12,25 @@ namespace {
 constexpr Rgb kInk = 0x15181C;
 
 struct HeliStyle {
-  int height;        // cell height: 62 or 42
+  int height;  // cell height: 62 or 42
   bool facesRight;
   Rgb body;
   Rgb accent;
-  bool stubWings;    // rocket pods on stub wings
-  bool tandem;       // stepped tandem canopy of an attack helicopter
-  bool wheels;       // wheels instead of skids
+  bool stubWings;  // rocket pods on stub wings
+  bool tandem;     // stepped tandem canopy of an attack helicopter
+  bool wheels;     // wheels instead of skids
 };
 
 HeliStyle styleOf(Heli kind) {
   switch (kind) {
-    case Heli::Gunship: return {62, true, 0x55603E, 0x2E3622, true, true, true};
-    case Heli::Scout: return {42, true, 0x3E4E62, 0xD8B030, false, false, false};
-    case Heli::Squad: return {42, false, 0x7A8088, 0xC8281E, false, false, false};
-    case Heli::Heavy: return {42, false, 0x8A7C5C, 0x4A5A3A, true, true, true};
+    case Heli::Gunship:
+      return {62, true, 0x55603E, 0x2E3622, true, true, true};
+    case Heli::Scout:
+      return {42, true, 0x3E4E62, 0xD8B030, false, false, false};
+    case Heli::Squad:
+      return {42, false, 0x7A8088, 0xC8281E, false, false, false};
+    case Heli::Heavy:
+      return {42, false, 0x8A7C5C, 0x4A5A3A, true, true, true};
   }
   return {42, true, 0x808080, 0x404040, false, false, false};
 }
@@ -114,7 +118,8 @@ void helicopter(cairo_t* cr, const HeliStyle& s, int frame) {
   // Canopy.
   if (s.tandem) {
     polygon(cr, {{96, mid - 13 * k}, {106, mid - 18 * k}, {112, mid - 9 * k}, {98, mid - 5 * k}});
-    linearFill(cr, 0, mid - 18 * k, 0, mid - 5 * k, {{0, 0xB8E4F8}, {0.5, 0x3A7CA4}, {1, 0x102838}});
+    linearFill(cr, 0, mid - 18 * k, 0, mid - 5 * k,
+               {{0, 0xB8E4F8}, {0.5, 0x3A7CA4}, {1, 0x102838}});
     fillStroke(cr, kInk, 0.9);
     polygon(cr, {{108, mid - 9 * k}, {114, mid - 13 * k}, {121, mid - 2 * k}, {113, mid - 1 * k}});
     linearFill(cr, 0, mid - 13 * k, 0, mid, {{0, 0xB8E4F8}, {0.5, 0x3A7CA4}, {1, 0x102838}});
@@ -125,7 +130,8 @@ void helicopter(cairo_t* cr, const HeliStyle& s, int frame) {
     cairo_curve_to(cr, 112, mid - 10 * k, 120, mid - 3 * k, 121, mid + 3 * k);
     cairo_line_to(cr, 102, mid + 3 * k);
     cairo_close_path(cr);
-    linearFill(cr, 0, mid - 13 * k, 0, mid + 3 * k, {{0, 0xB8E4F8}, {0.5, 0x3A7CA4}, {1, 0x102838}});
+    linearFill(cr, 0, mid - 13 * k, 0, mid + 3 * k,
+               {{0, 0xB8E4F8}, {0.5, 0x3A7CA4}, {1, 0x102838}});
     fillStroke(cr, kInk, 0.9);
     roundedRect(cr, 70, mid - 6 * k, 18, 10 * k, 2);
     setColour(cr, shade(s.body, 0.6));

@@ -1,12 +1,12 @@
 #include "assets/art/image.h"
 
 // jpeglib.h needs FILE declared before it.
-#include <cstdio>
-#include <jpeglib.h>
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -48,7 +48,8 @@ bool exactPalette(const Image& img, Palette& pal) {
   pal.colours = all;
   pal.indices.resize(img.pixels.size());
   for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-    pal.indices[i] = GifByteType(std::lower_bound(all.begin(), all.end(), img.pixels[i]) - all.begin());
+    pal.indices[i] =
+        GifByteType(std::lower_bound(all.begin(), all.end(), img.pixels[i]) - all.begin());
   }
   return true;
 }
@@ -88,7 +89,8 @@ Palette quantisedPalette(const Image& img, const Rgb* key) {
     throw std::runtime_error("GIF colour reduction failed");
   }
   Palette pal;
-  for (int i = 0; i < size; ++i) pal.colours.push_back((Rgb(map[i].Red) << 16) | (Rgb(map[i].Green) << 8) | map[i].Blue);
+  for (int i = 0; i < size; ++i)
+    pal.colours.push_back((Rgb(map[i].Red) << 16) | (Rgb(map[i].Green) << 8) | map[i].Blue);
   const std::size_t plain = pal.colours.size();
   if (key) pal.colours.push_back(*key);
 
@@ -107,7 +109,8 @@ Palette quantisedPalette(const Image& img, const Rgb* key) {
         continue;
       }
       const float want[3] = {red(c) + cur[x][0], green(c) + cur[x][1], blue(c) + cur[x][2]};
-      const int v[3] = {std::clamp(int(want[0] + 0.5f), 0, 255), std::clamp(int(want[1] + 0.5f), 0, 255),
+      const int v[3] = {std::clamp(int(want[0] + 0.5f), 0, 255),
+                        std::clamp(int(want[1] + 0.5f), 0, 255),
                         std::clamp(int(want[2] + 0.5f), 0, 255)};
       const int idx = nearest(pal.colours, plain, v[0], v[1], v[2]);
       pal.indices[i] = GifByteType(idx);
@@ -194,8 +197,9 @@ void writeGif(const Image& img, const std::filesystem::path& file, const Rgb* ke
     fail("cannot open", file);
   }
   EGifSetGifVersion(gif.get(), true);
-  const bool ok = EGifPutScreenDesc(gif.get(), img.width, img.height, 8, 0, map) == GIF_OK &&
-                  EGifPutImageDesc(gif.get(), 0, 0, img.width, img.height, false, nullptr) == GIF_OK;
+  const bool ok =
+      EGifPutScreenDesc(gif.get(), img.width, img.height, 8, 0, map) == GIF_OK &&
+      EGifPutImageDesc(gif.get(), 0, 0, img.width, img.height, false, nullptr) == GIF_OK;
   GifFreeMapObject(map);
   if (!ok) fail("cannot write GIF header", file);
   for (int y = 0; y < img.height; ++y) {
@@ -205,9 +209,9 @@ void writeGif(const Image& img, const std::filesystem::path& file, const Rgb* ke
   }
   if (EGifCloseFile(gif.release(), &error) != GIF_OK) fail("cannot finish GIF", file);
   // giflib creates its files readable by the owner only.
-  std::filesystem::permissions(file,
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                   std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
 void writeJpeg(const Image& img, const std::filesystem::path& file, int quality) {

@@ -34,7 +34,8 @@ Field fbmField(std::uint64_t seed, double scale, int octaves, double gain = 0.5)
   const int period = int(kW / (kCell * scale));
   Noise n(seed, period);
   for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) f.at(x, y) = float(n.fbm(x / (kCell * scale), y / (kCell * scale), octaves, gain));
+    for (int x = 0; x < kW; ++x)
+      f.at(x, y) = float(n.fbm(x / (kCell * scale), y / (kCell * scale), octaves, gain));
   }
   return f;
 }
@@ -130,13 +131,15 @@ void town(cairo_t* cr, Rng& rng, double x, double y, int houses, bool lit) {
 
 void trees(cairo_t* cr, Rng& rng, double x, double y, int count, double spread, Rgb colour) {
   for (int i = 0; i < count; ++i) {
-    const double tx = x + rng.range(-spread, spread), ty = y + rng.range(-spread * 0.6, spread * 0.6);
+    const double tx = x + rng.range(-spread, spread),
+                 ty = y + rng.range(-spread * 0.6, spread * 0.6);
     const double r = rng.range(3, 6);
     wrapped(cr, [&] {
       cairo_arc(cr, tx + 2, ty + 2, r, 0, 2 * M_PI);
       setColour(cr, 0x000000, 0.3);
       cairo_fill(cr);
-      radialFill(cr, tx, ty, 0.5, r, {{0, shade(colour, 1.4)}, {1, shade(colour, 0.7)}}, -r * 0.4, -r * 0.4);
+      radialFill(cr, tx, ty, 0.5, r, {{0, shade(colour, 1.4)}, {1, shade(colour, 0.7)}}, -r * 0.4,
+                 -r * 0.4);
       cairo_arc(cr, tx, ty, r, 0, 2 * M_PI);
       cairo_fill(cr);
     });
@@ -171,7 +174,8 @@ Image coast() {
         const int lot = int(std::floor(fields.at(lx, row) * 3.0 + 2.5));
         c = crops[std::clamp(lot, 0, 4)];
         if (((x + y / 3) / 3) % 2 == 0) c = shade(c, 0.94);
-        if (h.at(x, y) > 0.22) c = mix(c, 0x2E5A2A, std::clamp((h.at(x, y) - 0.22) * 6, 0.0, 0.9));  // woods
+        if (h.at(x, y) > 0.22)
+          c = mix(c, 0x2E5A2A, std::clamp((h.at(x, y) - 0.22) * 6, 0.0, 0.9));  // woods
         c = shade(c, s);
       }
       img.at(x, y) = c;
@@ -270,7 +274,8 @@ Image openSea() {
   cairo_t* cr = layer.cr();
   Rng rng(303);
   for (int i = 0; i < 3; ++i) {
-    const double x = 350 + i * 690 + rng.range(-80, 80), y = rng.range(90, 500), r = rng.range(28, 46);
+    const double x = 350 + i * 690 + rng.range(-80, 80), y = rng.range(90, 500),
+                 r = rng.range(28, 46);
     wrapped(cr, [&] {
       ellipse(cr, x, y, r * 1.6, r * 1.25);
       setColour(cr, 0x48B8C0, 0.6);
@@ -331,7 +336,8 @@ Image snowyMountains() {
     const double x = rng.range(0, kW), y = rng.range(0, kH);
     if (h.at(int(x), int(y)) > -0.05) continue;  // pines only in the valleys
     for (int t = 0; t < 12; ++t) {
-      const double tx = x + rng.range(-40, 40), ty = y + rng.range(-24, 24), r = rng.range(2.5, 4.5);
+      const double tx = x + rng.range(-40, 40), ty = y + rng.range(-24, 24),
+                   r = rng.range(2.5, 4.5);
       wrapped(cr, [&] {
         polygon(cr, {{tx, ty - r * 1.4}, {tx + r, ty + r}, {tx - r, ty + r}});
         setColour(cr, 0x1E3A2A);
@@ -391,11 +397,16 @@ Image nightLand() {
 
 Image drawStageMap(int stage) {
   switch (stage) {
-    case 1: return coast();
-    case 2: return desert();
-    case 3: return openSea();
-    case 4: return snowyMountains();
-    default: return nightLand();
+    case 1:
+      return coast();
+    case 2:
+      return desert();
+    case 3:
+      return openSea();
+    case 4:
+      return snowyMountains();
+    default:
+      return nightLand();
   }
 }
 

@@ -104,7 +104,8 @@ void afterburner(cairo_t* cr, double tailX, double y) {
   cairo_curve_to(cr, tailX - 10, y - 5, tailX - 22, y - 2, tailX - 26, y);
   cairo_curve_to(cr, tailX - 22, y + 2, tailX - 10, y + 5, tailX + 2, y + 4.5);
   cairo_close_path(cr);
-  linearFill(cr, tailX + 2, 0, tailX - 26, 0, {{0, 0xFFFBE0}, {0.3, 0xFFD040}, {0.7, 0xFF7A1A}, {1, 0xD02A10}});
+  linearFill(cr, tailX + 2, 0, tailX - 26, 0,
+             {{0, 0xFFFBE0}, {0.3, 0xFFD040}, {0.7, 0xFF7A1A}, {1, 0xD02A10}});
   cairo_fill(cr);
   ellipse(cr, tailX - 3, y, 6, 2.2);
   setColour(cr, 0xFFFFF0);
@@ -253,7 +254,9 @@ Image drawPlayerPlanSheet() {
   Image sheet(256, 234, kWhite);
   for (int col = 0; col < 2; ++col) {
     const bool under = col == 1;
-    auto draw = [under](const Livery& l) { return [&l, under](cairo_t* cr) { planJet(cr, l, under); }; };
+    auto draw = [under](const Livery& l) {
+      return [&l, under](cairo_t* cr) { planJet(cr, l, under); };
+    };
     const Image mask = cellOf(128, 78, draw(kBlueGrey));
     sheet.paste(spriteOf(128, 78, mask, draw(kBlueGrey)), col * 128, 0);
     sheet.paste(spriteOf(128, 78, mask, draw(kSand)), col * 128, 78);

@@ -15,8 +15,11 @@ void cloudBank(cairo_t* cr, Rng& rng, double y, double size, Rgb lit, Rgb dark, 
     const double r = size * rng.range(0.6, 1.1);
     const double cy = y + rng.range(-size * 0.3, size * 0.3);
     radialFill(cr, x, cy, r * 0.1, r,
-               {{0, lit, alpha}, {0.55, mix(lit, dark, 0.35), alpha}, {0.85, dark, alpha * 0.7}, {1, dark, 0.0}}, 0,
-               -r * 0.5);
+               {{0, lit, alpha},
+                {0.55, mix(lit, dark, 0.35), alpha},
+                {0.85, dark, alpha * 0.7},
+                {1, dark, 0.0}},
+               0, -r * 0.5);
     cairo_arc(cr, x, cy, r, 0, 2 * M_PI);
     cairo_fill(cr);
   }
@@ -36,7 +39,15 @@ void jetSilhouette(cairo_t* cr, double x, double y, double scale, double angle, 
     linearFill(cr, -30, 0, -260, 0, {{0, 0xFFFFFF, 0.8}, {1, 0xFFFFFF, 0.0}});
     cairo_fill(cr);
   }
-  mirroredPolygon(cr, {{40, 0}, {20, 4}, {4, 6}, {-10, 30}, {-18, 30}, {-14, 6}, {-26, 5}, {-36, 16}, {-42, 16},
+  mirroredPolygon(cr, {{40, 0},
+                       {20, 4},
+                       {4, 6},
+                       {-10, 30},
+                       {-18, 30},
+                       {-14, 6},
+                       {-26, 5},
+                       {-36, 16},
+                       {-42, 16},
                        {-40, 4}});
   setColour(cr, colour);
   cairo_fill(cr);
@@ -44,7 +55,8 @@ void jetSilhouette(cairo_t* cr, double x, double y, double scale, double angle, 
 }
 
 // Letters with a metallic face, a dark rim and a drop shadow.
-void heroText(cairo_t* cr, const char* text, double x, double y, double size, Rgb top, Rgb bottom, Rgb rim) {
+void heroText(cairo_t* cr, const char* text, double x, double y, double size, Rgb top, Rgb bottom,
+              Rgb rim) {
   setFont(cr, kLatinFont, size, true);
   cairo_save(cr);
   textPath(cr, text, x + size * 0.05, y + size * 0.06, Align::Centre);
@@ -61,8 +73,8 @@ void heroText(cairo_t* cr, const char* text, double x, double y, double size, Rg
   cairo_fill(cr);
 }
 
-void plainText(cairo_t* cr, const char* text, const char* family, double size, bool bold, double x, double y,
-               Align align, Rgb colour) {
+void plainText(cairo_t* cr, const char* text, const char* family, double size, bool bold, double x,
+               double y, Align align, Rgb colour) {
   setFont(cr, family, size, bold);
   textPath(cr, text, x, y, align);
   setColour(cr, colour);
@@ -202,7 +214,8 @@ Image drawDefeatBackground() {
   Canvas cv(800, 600);
   cairo_t* cr = cv.cr();
   cairo_rectangle(cr, 0, 0, 800, 600);
-  linearFill(cr, 0, 0, 0, 600, {{0, 0x0E0606}, {0.45, 0x3A1410}, {0.75, 0x8A2E14}, {0.86, 0xC8501A}, {1, 0x301008}});
+  linearFill(cr, 0, 0, 0, 600,
+             {{0, 0x0E0606}, {0.45, 0x3A1410}, {0.75, 0x8A2E14}, {0.86, 0xC8501A}, {1, 0x301008}});
   cairo_fill(cr);
   Rng rng(66);
   // Smoke columns leaning with the wind.
@@ -256,7 +269,8 @@ Image drawLogo() {
   cairo_rectangle(cr, 40, 59, 244, 1.5);
   setColour(cr, 0x000000);
   cairo_fill(cr);
-  plainText(cr, "第3代  ·  空中决战  AIR COMBAT", kCjkFont, 15, false, 162, 82, Align::Centre, 0x000000);
+  plainText(cr, "第3代  ·  空中决战  AIR COMBAT", kCjkFont, 15, false, 162, 82, Align::Centre,
+            0x000000);
   return flatImage(cv, kWhite);
 }
 

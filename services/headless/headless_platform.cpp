@@ -9,9 +9,12 @@ bool validKey(int vk) { return vk >= 0 && vk < 256; }
 
 const ButtonControl& control(const WindowLayout& layout, Button b) {
   switch (b) {
-    case Button::CM1: return layout.CM1;
-    case Button::CM2: return layout.CM2;
-    case Button::CM3: return layout.CM3;
+    case Button::CM1:
+      return layout.CM1;
+    case Button::CM2:
+      return layout.CM2;
+    case Button::CM3:
+      return layout.CM3;
   }
   return layout.CM1;
 }

@@ -1,6 +1,8 @@
 // Generates every picture once into a temporary folder and checks what the
 // game relies on: names, formats, sizes, exact key colours, masks that match
 // their sprites, maps that tile, and identical bytes on every build.
+#include "assets/art/art.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -14,8 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "assets/art/art.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ Picture load(const fs::path& file) {
   pic.w = s->w;
   pic.h = s->h;
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) pic.px.push_back(row[x] & 0xFFFFFF);
   }
   SDL_FreeSurface(s);
@@ -81,27 +82,27 @@ struct FileSpec {
 };
 
 const FileSpec kFiles[] = {
-    {"PIC/START1.JPG", "\xFF\xD8", 800, 600},   {"PIC/YUNA.BMP", "BM", 256, 256},
-    {"PIC/GAMEKEY.GIF", "GIF89a", 380, 380},    {"PIC/SHOOT.GIF", "GIF89a", 32, 96},
-    {"PIC/EXP256.BMP", "BM", 2000, 100},        {"PIC/F16.BMP", "BM", 116, 116},
-    {"PIC/F22SMALL.BMP", "BM", 128, 128},       {"PIC/A10.BMP", "BM", 116, 116},
-    {"PIC/NMAP4.jpg", "\xFF\xD8", 2048, 600},   {"PIC/NMAP5.JPG", "\xFF\xD8", 2048, 600},
-    {"PIC/NMAP3.JPG", "\xFF\xD8", 2048, 600},   {"PIC/NMAP2.JPG", "\xFF\xD8", 2048, 600},
-    {"PIC/NMAP1.JPG", "\xFF\xD8", 2048, 600},   {"PIC/GAMEOVER.GIF", "GIF89a", 324, 94},
-    {"PIC/BOSS1.GIF", "GIF89a", 256, 512},      {"PIC/BOSS2.GIF", "GIF89a", 256, 512},
-    {"PIC/BOSS3.GIF", "GIF89a", 256, 512},      {"PIC/BOSS4.GIF", "GIF89a", 256, 512},
-    {"PIC/BOSS5.GIF", "GIF89a", 256, 512},      {"PIC/AV8B.BMP", "BM", 128, 128},
-    {"PIC/F117.BMP", "BM", 128, 128},           {"PIC/FEITING.BMP", "BM", 128, 128},
-    {"PIC/HANGMU.BMP", "BM", 256, 256},         {"PIC/YUNSHU.BMP", "BM", 128, 128},
-    {"PIC/E2USA.BMP", "BM", 116, 116},          {"PIC/DAODAN3.BMP", "BM", 26, 26},
-    {"PIC/DAODAN2.BMP", "BM", 67, 67},          {"PIC/NEWSTAGE.GIF", "GIF89a", 324, 94},
-    {"PIC/KKKOVER.GIF", "GIF89a", 800, 600},    {"SHEETS/MYPLANE.bmp", "BM", 128, 270},
-    {"SHEETS/MYPLANEF.bmp", "BM", 150, 114},    {"SHEETS/MYPLANEW.bmp", "BM", 256, 234},
-    {"SHEETS/PICFR1.bmp", "BM", 26, 32},        {"SHEETS/KJ1.bmp", "BM", 165, 198},
-    {"SHEETS/ZSJ1.bmp", "BM", 256, 84},         {"SHEETS/ZSJ2.bmp", "BM", 256, 124},
-    {"SHEETS/ZSJ3.bmp", "BM", 256, 84},         {"SHEETS/ZSJ4.bmp", "BM", 256, 84},
-    {"SHEETS/LOGO.bmp", "BM", 324, 94},         {"SHEETS/CM1.bmp", "BM", 150, 50},
-    {"SHEETS/CM2.bmp", "BM", 150, 50},          {"SHEETS/CM3.bmp", "BM", 150, 50},
+    {"PIC/START1.JPG", "\xFF\xD8", 800, 600}, {"PIC/YUNA.BMP", "BM", 256, 256},
+    {"PIC/GAMEKEY.GIF", "GIF89a", 380, 380},  {"PIC/SHOOT.GIF", "GIF89a", 32, 96},
+    {"PIC/EXP256.BMP", "BM", 2000, 100},      {"PIC/F16.BMP", "BM", 116, 116},
+    {"PIC/F22SMALL.BMP", "BM", 128, 128},     {"PIC/A10.BMP", "BM", 116, 116},
+    {"PIC/NMAP4.jpg", "\xFF\xD8", 2048, 600}, {"PIC/NMAP5.JPG", "\xFF\xD8", 2048, 600},
+    {"PIC/NMAP3.JPG", "\xFF\xD8", 2048, 600}, {"PIC/NMAP2.JPG", "\xFF\xD8", 2048, 600},
+    {"PIC/NMAP1.JPG", "\xFF\xD8", 2048, 600}, {"PIC/GAMEOVER.GIF", "GIF89a", 324, 94},
+    {"PIC/BOSS1.GIF", "GIF89a", 256, 512},    {"PIC/BOSS2.GIF", "GIF89a", 256, 512},
+    {"PIC/BOSS3.GIF", "GIF89a", 256, 512},    {"PIC/BOSS4.GIF", "GIF89a", 256, 512},
+    {"PIC/BOSS5.GIF", "GIF89a", 256, 512},    {"PIC/AV8B.BMP", "BM", 128, 128},
+    {"PIC/F117.BMP", "BM", 128, 128},         {"PIC/FEITING.BMP", "BM", 128, 128},
+    {"PIC/HANGMU.BMP", "BM", 256, 256},       {"PIC/YUNSHU.BMP", "BM", 128, 128},
+    {"PIC/E2USA.BMP", "BM", 116, 116},        {"PIC/DAODAN3.BMP", "BM", 26, 26},
+    {"PIC/DAODAN2.BMP", "BM", 67, 67},        {"PIC/NEWSTAGE.GIF", "GIF89a", 324, 94},
+    {"PIC/KKKOVER.GIF", "GIF89a", 800, 600},  {"SHEETS/MYPLANE.bmp", "BM", 128, 270},
+    {"SHEETS/MYPLANEF.bmp", "BM", 150, 114},  {"SHEETS/MYPLANEW.bmp", "BM", 256, 234},
+    {"SHEETS/PICFR1.bmp", "BM", 26, 32},      {"SHEETS/KJ1.bmp", "BM", 165, 198},
+    {"SHEETS/ZSJ1.bmp", "BM", 256, 84},       {"SHEETS/ZSJ2.bmp", "BM", 256, 124},
+    {"SHEETS/ZSJ3.bmp", "BM", 256, 84},       {"SHEETS/ZSJ4.bmp", "BM", 256, 84},
+    {"SHEETS/LOGO.bmp", "BM", 324, 94},       {"SHEETS/CM1.bmp", "BM", 150, 50},
+    {"SHEETS/CM2.bmp", "BM", 150, 50},        {"SHEETS/CM3.bmp", "BM", 150, 50},
 };
 
 TEST_F(ArtTest, EveryFileExistsInItsFormatAndSize) {
@@ -128,21 +129,21 @@ struct KeyedCell {
 };
 
 const KeyedCell kKeyedCells[] = {
-    {"PIC/YUNA.BMP", kGreen, 0, 0, 256, 256},      {"PIC/SHOOT.GIF", kGreen, 0, 0, 32, 32},
-    {"PIC/SHOOT.GIF", kGreen, 0, 32, 32, 32},      {"PIC/SHOOT.GIF", kGreen, 0, 64, 32, 32},
-    {"PIC/F16.BMP", kGreen, 0, 0, 116, 116},       {"PIC/F22SMALL.BMP", kGreen, 0, 0, 128, 128},
-    {"PIC/A10.BMP", kGreen, 0, 0, 116, 116},       {"PIC/AV8B.BMP", kGreen, 0, 0, 128, 128},
-    {"PIC/F117.BMP", kGreen, 0, 0, 128, 128},      {"PIC/FEITING.BMP", kGreen, 0, 0, 128, 128},
-    {"PIC/HANGMU.BMP", kGreen, 0, 0, 256, 256},    {"PIC/YUNSHU.BMP", kGreen, 0, 0, 128, 128},
-    {"PIC/E2USA.BMP", kGreen, 0, 0, 116, 116},     {"PIC/DAODAN3.BMP", kGreen, 0, 0, 26, 26},
-    {"PIC/DAODAN2.BMP", kMagenta, 0, 0, 67, 67},   {"PIC/BOSS1.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS1.GIF", kGreen, 0, 256, 256, 256},   {"PIC/BOSS2.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS2.GIF", kGreen, 0, 256, 256, 256},   {"PIC/BOSS3.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS3.GIF", kGreen, 0, 256, 256, 256},   {"PIC/BOSS4.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS4.GIF", kGreen, 0, 256, 256, 256},   {"PIC/BOSS5.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS5.GIF", kGreen, 0, 256, 256, 256},   {"PIC/EXP256.BMP", kWhite, 0, 0, 100, 100},
-    {"PIC/EXP256.BMP", kWhite, 900, 0, 100, 100},  {"PIC/EXP256.BMP", kWhite, 1900, 0, 100, 100},
-    {"PIC/GAMEKEY.GIF", kWhite, 0, 0, 380, 380},   {"PIC/NEWSTAGE.GIF", kWhite, 0, 0, 324, 94},
+    {"PIC/YUNA.BMP", kGreen, 0, 0, 256, 256},     {"PIC/SHOOT.GIF", kGreen, 0, 0, 32, 32},
+    {"PIC/SHOOT.GIF", kGreen, 0, 32, 32, 32},     {"PIC/SHOOT.GIF", kGreen, 0, 64, 32, 32},
+    {"PIC/F16.BMP", kGreen, 0, 0, 116, 116},      {"PIC/F22SMALL.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/A10.BMP", kGreen, 0, 0, 116, 116},      {"PIC/AV8B.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/F117.BMP", kGreen, 0, 0, 128, 128},     {"PIC/FEITING.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/HANGMU.BMP", kGreen, 0, 0, 256, 256},   {"PIC/YUNSHU.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/E2USA.BMP", kGreen, 0, 0, 116, 116},    {"PIC/DAODAN3.BMP", kGreen, 0, 0, 26, 26},
+    {"PIC/DAODAN2.BMP", kMagenta, 0, 0, 67, 67},  {"PIC/BOSS1.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS1.GIF", kGreen, 0, 256, 256, 256},  {"PIC/BOSS2.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS2.GIF", kGreen, 0, 256, 256, 256},  {"PIC/BOSS3.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS3.GIF", kGreen, 0, 256, 256, 256},  {"PIC/BOSS4.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS4.GIF", kGreen, 0, 256, 256, 256},  {"PIC/BOSS5.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS5.GIF", kGreen, 0, 256, 256, 256},  {"PIC/EXP256.BMP", kWhite, 0, 0, 100, 100},
+    {"PIC/EXP256.BMP", kWhite, 900, 0, 100, 100}, {"PIC/EXP256.BMP", kWhite, 1900, 0, 100, 100},
+    {"PIC/GAMEKEY.GIF", kWhite, 0, 0, 380, 380},  {"PIC/NEWSTAGE.GIF", kWhite, 0, 0, 324, 94},
     {"PIC/GAMEOVER.GIF", kWhite, 0, 0, 324, 94},
 };
 
@@ -172,22 +173,33 @@ struct Pair {
 };
 
 const Pair kPairs[] = {
-    {"SHEETS/MYPLANE.bmp", 0, 0, 0, 76, 128, 38},     {"SHEETS/MYPLANE.bmp", 0, 38, 0, 76, 128, 38},
-    {"SHEETS/MYPLANE.bmp", 0, 114, 0, 218, 128, 52},  {"SHEETS/MYPLANE.bmp", 0, 166, 0, 218, 128, 52},
-    {"SHEETS/MYPLANEF.bmp", 0, 0, 0, 76, 150, 38},    {"SHEETS/MYPLANEF.bmp", 0, 38, 0, 76, 150, 38},
-    {"SHEETS/MYPLANEW.bmp", 0, 0, 0, 156, 128, 78},   {"SHEETS/MYPLANEW.bmp", 0, 78, 0, 156, 128, 78},
-    {"SHEETS/MYPLANEW.bmp", 128, 0, 128, 156, 128, 78}, {"SHEETS/MYPLANEW.bmp", 128, 78, 128, 156, 128, 78},
-    {"SHEETS/PICFR1.bmp", 0, 0, 0, 8, 26, 7},         {"SHEETS/PICFR1.bmp", 0, 16, 0, 24, 25, 7},
-    {"SHEETS/KJ1.bmp", 0, 0, 0, 99, 165, 99},         {"SHEETS/ZSJ1.bmp", 0, 0, 0, 42, 128, 42},
-    {"SHEETS/ZSJ1.bmp", 129, 0, 129, 42, 127, 42},    {"SHEETS/ZSJ2.bmp", 0, 0, 0, 62, 128, 62},
-    {"SHEETS/ZSJ2.bmp", 129, 0, 129, 62, 127, 62},    {"SHEETS/ZSJ3.bmp", 0, 0, 0, 42, 128, 42},
-    {"SHEETS/ZSJ3.bmp", 129, 0, 129, 42, 127, 42},    {"SHEETS/ZSJ4.bmp", 0, 0, 0, 42, 128, 42},
+    {"SHEETS/MYPLANE.bmp", 0, 0, 0, 76, 128, 38},
+    {"SHEETS/MYPLANE.bmp", 0, 38, 0, 76, 128, 38},
+    {"SHEETS/MYPLANE.bmp", 0, 114, 0, 218, 128, 52},
+    {"SHEETS/MYPLANE.bmp", 0, 166, 0, 218, 128, 52},
+    {"SHEETS/MYPLANEF.bmp", 0, 0, 0, 76, 150, 38},
+    {"SHEETS/MYPLANEF.bmp", 0, 38, 0, 76, 150, 38},
+    {"SHEETS/MYPLANEW.bmp", 0, 0, 0, 156, 128, 78},
+    {"SHEETS/MYPLANEW.bmp", 0, 78, 0, 156, 128, 78},
+    {"SHEETS/MYPLANEW.bmp", 128, 0, 128, 156, 128, 78},
+    {"SHEETS/MYPLANEW.bmp", 128, 78, 128, 156, 128, 78},
+    {"SHEETS/PICFR1.bmp", 0, 0, 0, 8, 26, 7},
+    {"SHEETS/PICFR1.bmp", 0, 16, 0, 24, 25, 7},
+    {"SHEETS/KJ1.bmp", 0, 0, 0, 99, 165, 99},
+    {"SHEETS/ZSJ1.bmp", 0, 0, 0, 42, 128, 42},
+    {"SHEETS/ZSJ1.bmp", 129, 0, 129, 42, 127, 42},
+    {"SHEETS/ZSJ2.bmp", 0, 0, 0, 62, 128, 62},
+    {"SHEETS/ZSJ2.bmp", 129, 0, 129, 62, 127, 62},
+    {"SHEETS/ZSJ3.bmp", 0, 0, 0, 42, 128, 42},
+    {"SHEETS/ZSJ3.bmp", 129, 0, 129, 42, 127, 42},
+    {"SHEETS/ZSJ4.bmp", 0, 0, 0, 42, 128, 42},
     {"SHEETS/ZSJ4.bmp", 129, 0, 129, 42, 127, 42},
 };
 
 TEST_F(ArtTest, MasksAreExactSilhouettesOfTheirSprites) {
   for (const Pair& c : kPairs) {
-    SCOPED_TRACE(std::string(c.path) + " sprite " + std::to_string(c.sx) + "," + std::to_string(c.sy));
+    SCOPED_TRACE(std::string(c.path) + " sprite " + std::to_string(c.sx) + "," +
+                 std::to_string(c.sy));
     const Picture p = pic(c.path);
     int solid = 0, mismatched = 0, grey = 0;
     for (int y = 0; y < c.h; ++y) {
@@ -209,7 +221,8 @@ TEST_F(ArtTest, MasksAreExactSilhouettesOfTheirSprites) {
 }
 
 TEST_F(ArtTest, HelicopterFramesLeaveTheGapColumnsClear) {
-  for (const char* sheet : {"SHEETS/ZSJ1.bmp", "SHEETS/ZSJ2.bmp", "SHEETS/ZSJ3.bmp", "SHEETS/ZSJ4.bmp"}) {
+  for (const char* sheet :
+       {"SHEETS/ZSJ1.bmp", "SHEETS/ZSJ2.bmp", "SHEETS/ZSJ3.bmp", "SHEETS/ZSJ4.bmp"}) {
     SCOPED_TRACE(sheet);
     const Picture p = pic(sheet);
     for (int y = 0; y < p.h; ++y) {
@@ -229,7 +242,8 @@ double columnDifference(const Picture& p, int xa, int xb) {
 }
 
 TEST_F(ArtTest, StageMapsTileWithoutASeam) {
-  for (const char* map : {"PIC/NMAP1.JPG", "PIC/NMAP2.JPG", "PIC/NMAP3.JPG", "PIC/NMAP4.jpg", "PIC/NMAP5.JPG"}) {
+  for (const char* map :
+       {"PIC/NMAP1.JPG", "PIC/NMAP2.JPG", "PIC/NMAP3.JPG", "PIC/NMAP4.jpg", "PIC/NMAP5.JPG"}) {
     SCOPED_TRACE(map);
     const Picture p = pic(map);
     ASSERT_EQ(p.w, 2048);

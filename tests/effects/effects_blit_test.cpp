@@ -44,7 +44,8 @@ TEST(FxBitBlt, RasterOperationsAreExactOnEveryBit) {
     Surface dst = before;
     fxBitBlt(dst, 0, 0, 16, 16, src, 0, 0, c.rop);
     for (std::size_t i = 0; i < dst.px.size(); ++i)
-      ASSERT_EQ(dst.px[i], c.expect(before.px[i], src.px[i])) << "rop " << std::hex << c.rop << " pixel " << i;
+      ASSERT_EQ(dst.px[i], c.expect(before.px[i], src.px[i]))
+          << "rop " << std::hex << c.rop << " pixel " << i;
   }
 }
 
@@ -65,36 +66,40 @@ TEST(FxBitBlt, MaskAndSpritePairDrawsTheSpriteOverTheBackground) {
 // picture it leaves can be predicted from a 1×1 call on each source pixel.
 struct Routine {
   std::string name;
-  std::function<void(Surface& d, long long x, long long y, long long w, long long h, const Surface& s,
-                     long long sx, long long sy)>
+  std::function<void(Surface& d, long long x, long long y, long long w, long long h,
+                     const Surface& s, long long sx, long long sy)>
       run;
 };
 
 std::vector<Routine> pixelwiseRoutines() {
   auto i = [](long long v) { return int(v); };
   return {
-      {"copy", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
-         fxBitBlt(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), SRCCOPY);
-       }},
-      {"mergepaint", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
+      {"copy", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx,
+                   auto sy) { fxBitBlt(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), SRCCOPY); }},
+      {"mergepaint",
+       [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
          fxBitBlt(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), MERGEPAINT);
        }},
-      {"and", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
-         fxBitBlt(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), SRCAND);
-       }},
-      {"blend", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
+      {"and", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx,
+                  auto sy) { fxBitBlt(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), SRCAND); }},
+      {"blend",
+       [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
          fxAlphaBlend(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), i(w), i(h), 100, kKeyGreen, 0);
        }},
-      {"mosaic1", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
+      {"mosaic1",
+       [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
          fxMosaic(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), i(w), i(h), 1, 0);
        }},
-      {"hue", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
+      {"hue",
+       [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
          fxHue(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), i(w), i(h), 0.3, 0);
        }},
-      {"saturation", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
+      {"saturation",
+       [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
          fxSaturation(d, i(x), i(y), i(w), i(h), s, i(sx), i(sy), i(w), i(h), 70, 0);
        }},
-      {"rotate0", [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
+      {"rotate0",
+       [=](auto& d, auto x, auto y, auto w, auto h, auto& s, auto sx, auto sy) {
          // The keyed rotate at angle 0 is placed by its centre.
          const long long cx = x + w / 2, cy = y + h / 2;
          if (cx < INT_MIN || cx > INT_MAX || cy < INT_MIN || cy > INT_MAX) return;
@@ -146,7 +151,8 @@ Surface predicted(const Surface& before, const Surface& src, const ClipCase& c,
     for (int px = 0; px < out.w; ++px) {
       const long long i = px - c.x, j = py - c.y;
       const long long u = c.sx + i, v = c.sy + j;
-      if (i < 0 || j < 0 || i >= c.w || j >= c.h || u < 0 || v < 0 || u >= src.w || v >= src.h) continue;
+      if (i < 0 || j < 0 || i >= c.w || j >= c.h || u < 0 || v < 0 || u >= src.w || v >= src.h)
+        continue;
       out.at(px, py) = f(before.at(px, py), src.at(int(u), int(v)));
     }
   return out;
@@ -205,12 +211,9 @@ TEST(FxAlphaBlend, OpacityMixesRoundedAndKeyedPixelsStayOut) {
     Pixel mixed;
   };
   const Case cases[] = {
-      {255, rgbPixel(200, 0, 255)},
-      {300, rgbPixel(200, 0, 255)},  // clamped
-      {128, rgbPixel(150, 127, 128)},  // 150.2, 127.0, 128.0
-      {1, rgbPixel(100, 254, 1)},
-      {0, rgbPixel(100, 255, 0)},
-      {-5, rgbPixel(100, 255, 0)},
+      {255, rgbPixel(200, 0, 255)},   {300, rgbPixel(200, 0, 255)},  // clamped
+      {128, rgbPixel(150, 127, 128)},                                // 150.2, 127.0, 128.0
+      {1, rgbPixel(100, 254, 1)},     {0, rgbPixel(100, 255, 0)},   {-5, rgbPixel(100, 255, 0)},
   };
   for (const Case& c : cases) {
     Surface dst = before;
@@ -246,7 +249,8 @@ TEST(FxAlphaBlend, WideRowsMatchPixelByPixel) {
     Surface whole = before, single = before;
     fxAlphaBlend(whole, 0, 0, 61, 5, src, 0, 0, 61, 5, alpha, kKeyGreen, 0);
     for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 61; ++x) fxAlphaBlend(single, x, y, 1, 1, src, x, y, 1, 1, alpha, kKeyGreen, 0);
+      for (int x = 0; x < 61; ++x)
+        fxAlphaBlend(single, x, y, 1, 1, src, x, y, 1, 1, alpha, kKeyGreen, 0);
     ASSERT_EQ(whole.px, single.px) << "alpha " << alpha;
   }
 }

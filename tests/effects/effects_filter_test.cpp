@@ -173,7 +173,8 @@ TEST(FxLight, AddsAroundTheCentreAndNothingFromTheRadiusOn) {
 TEST(FxLight, IsRoundHoweverTheRowsAreSplit) {
   // Rows are lit several pixels at a time with single pixels at their ends;
   // a round light shows any disagreement between the two as asymmetry.
-  for (auto [radius, core] : {std::pair{37, 5}, std::pair{50, 10}, std::pair{100, 30}, std::pair{9, 9}}) {
+  for (auto [radius, core] :
+       {std::pair{37, 5}, std::pair{50, 10}, std::pair{100, 30}, std::pair{9, 9}}) {
     const int c = 110;
     Surface dst(2 * c + 1, 2 * c + 1, rgbPixel(3, 60, 250));
     fxLight(dst, c, c, fxRGB(255, 128, 7), radius, 200, core, 1);
@@ -194,12 +195,15 @@ TEST(FxLight, SaturatesAndClipsAtTheCanvasEdges) {
   EXPECT_GT(dst.at(0, 29), rgbPixel(200, 250, 0));
   // Centres and radii near the int limits only touch what the canvas holds.
   Surface far(10, 10, kOpaque);
-  fxLight(far, std::numeric_limits<int>::min(), 0, kKeyWhite, std::numeric_limits<int>::max(), 255, 0, 1);
-  fxLight(far, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), kKeyWhite, 100, 255, 5, 1);
+  fxLight(far, std::numeric_limits<int>::min(), 0, kKeyWhite, std::numeric_limits<int>::max(), 255,
+          0, 1);
+  fxLight(far, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), kKeyWhite, 100,
+          255, 5, 1);
   fxLight(far, 5, 5, kKeyWhite, 0, 255, 5, 1);
   fxLight(far, 5, 5, kKeyWhite, 3, -10, 5, 1);
   EXPECT_EQ(far.at(9, 9), kOpaque);
-  fxLight(far, 5, 5, kKeyWhite, std::numeric_limits<int>::max(), 255, std::numeric_limits<int>::max(), 1);
+  fxLight(far, 5, 5, kKeyWhite, std::numeric_limits<int>::max(), 255,
+          std::numeric_limits<int>::max(), 1);
   EXPECT_EQ(far.at(0, 0), rgbPixel(255, 255, 255));
 }
 

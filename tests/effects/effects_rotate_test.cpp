@@ -22,7 +22,8 @@ TEST(FxRotate, WholeTurnsAndBadAnglesAreAKeyedCopyByTheCentre) {
     Surface want(50, 40, kCanvas);
     for (int v = 0; v < h; ++v)
       for (int u = 0; u < w; ++u)
-        if (sheet.at(3 + u, 2 + v) != kGreen) want.at(20 - w / 2 + u, 18 - h / 2 + v) = sheet.at(3 + u, 2 + v);
+        if (sheet.at(3 + u, 2 + v) != kGreen)
+          want.at(20 - w / 2 + u, 18 - h / 2 + v) = sheet.at(3 + u, 2 + v);
     for (double angle : {0.0, -0.0, 360.0, -720.0, std::numeric_limits<double>::quiet_NaN(),
                          -std::numeric_limits<double>::infinity()}) {
       Surface dst(50, 40, kCanvas);
@@ -76,7 +77,8 @@ TEST(FxRotate, EdgesStayHardWithNoHolesAndNoKeyFringe) {
     for (int y = 0; y < 90; ++y)
       for (int x = 0; x < 90; ++x) {
         const Pixel p = dst.at(x, y);
-        ASSERT_TRUE(p == body || p == canvas) << std::hex << p << " at " << std::dec << x << "," << y;
+        ASSERT_TRUE(p == body || p == canvas)
+            << std::hex << p << " at " << std::dec << x << "," << y;
         // Where the pixel's centre falls in the body, turned back (cell centre 22,17).
         const double px = x + 0.5 - 45, py = y + 0.5 - 45;
         const double u = px * std::cos(a) + py * std::sin(a) + 22;
@@ -110,10 +112,18 @@ RandomCase randomCase(std::mt19937& rng) {
   c.x = in(-30, c.dstW + 30);  // and be drawn partly or wholly off the canvas
   c.y = in(-30, c.dstH + 30);
   switch (in(0, 5)) {
-    case 0: c.angle = 90.0 * in(-8, 8); break;
-    case 1: c.angle = in(-1000, 1000) * 1e-6; break;
-    case 2: c.angle = std::uniform_real_distribution<double>(-1e4, 1e4)(rng); break;
-    default: c.angle = std::uniform_real_distribution<double>(-360, 360)(rng); break;
+    case 0:
+      c.angle = 90.0 * in(-8, 8);
+      break;
+    case 1:
+      c.angle = in(-1000, 1000) * 1e-6;
+      break;
+    case 2:
+      c.angle = std::uniform_real_distribution<double>(-1e4, 1e4)(rng);
+      break;
+    default:
+      c.angle = std::uniform_real_distribution<double>(-360, 360)(rng);
+      break;
   }
   return c;
 }
@@ -126,10 +136,10 @@ TEST(FxRotate, FastPathEqualsReferenceOnRandomInputs) {
     Surface fast(c.dstW, c.dstH, kCanvas), reference(c.dstW, c.dstH, kCanvas);
     fxRotate(fast, c.x, c.y, sheet, c.sx, c.sy, c.w, c.h, c.angle, kKeyGreen, 0);
     fxRotateReference(reference, c.x, c.y, sheet, c.sx, c.sy, c.w, c.h, c.angle, kKeyGreen);
-    ASSERT_EQ(fast.px, reference.px) << "case " << n << ": dst " << c.dstW << "x" << c.dstH << " src "
-                                     << c.srcW << "x" << c.srcH << " at " << c.x << "," << c.y
-                                     << " cell " << c.sx << "," << c.sy << " " << c.w << "x" << c.h
-                                     << " angle " << c.angle;
+    ASSERT_EQ(fast.px, reference.px)
+        << "case " << n << ": dst " << c.dstW << "x" << c.dstH << " src " << c.srcW << "x" << c.srcH
+        << " at " << c.x << "," << c.y << " cell " << c.sx << "," << c.sy << " " << c.w << "x"
+        << c.h << " angle " << c.angle;
   }
 }
 
@@ -140,8 +150,8 @@ TEST(FxRotate, FastPathEqualsReferenceAtTheIntLimits) {
     int x, y, sx, sy, w, h;
   };
   const Case cases[] = {
-      {lo, lo, 0, 0, 30, 30},   {hi, hi, 0, 0, 30, 30},     {10, 10, lo, lo, hi, hi},
-      {10, 10, 0, 0, hi, hi},   {10, 10, -hi, 0, hi, 5},    {lo, 10, 0, 0, hi, 30},
+      {lo, lo, 0, 0, 30, 30},   {hi, hi, 0, 0, 30, 30},  {10, 10, lo, lo, hi, hi},
+      {10, 10, 0, 0, hi, hi},   {10, 10, -hi, 0, hi, 5}, {lo, 10, 0, 0, hi, 30},
       {10, 10, hi, hi, hi, hi}, {10, 10, 5, 5, 1, hi},
   };
   for (const Case& c : cases)
@@ -149,8 +159,8 @@ TEST(FxRotate, FastPathEqualsReferenceAtTheIntLimits) {
       Surface fast(24, 24, kCanvas), reference(24, 24, kCanvas);
       fxRotate(fast, c.x, c.y, sheet, c.sx, c.sy, c.w, c.h, angle, kKeyGreen, 0);
       fxRotateReference(reference, c.x, c.y, sheet, c.sx, c.sy, c.w, c.h, angle, kKeyGreen);
-      ASSERT_EQ(fast.px, reference.px) << c.x << "," << c.y << " cell " << c.sx << "," << c.sy << " "
-                                       << c.w << "x" << c.h << " angle " << angle;
+      ASSERT_EQ(fast.px, reference.px) << c.x << "," << c.y << " cell " << c.sx << "," << c.sy
+                                       << " " << c.w << "x" << c.h << " angle " << angle;
     }
 }
 

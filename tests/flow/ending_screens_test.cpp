@@ -1,7 +1,8 @@
 // The game-over screen: the planes going down, then the still screen.
+#include "flow/ending_screens.h"
+
 #include <gtest/gtest.h>
 
-#include "flow/ending_screens.h"
 #include "services/effects.h"
 #include "tests/flow/flow_support.h"
 
@@ -15,9 +16,9 @@ struct Fall {
   int players;
   Single p1x, p1y, p2x, p2y;
   Long frameMs;
-  int escAfter;    // hold Esc at this pacing point of the animation; 0: never
-  int shown;       // iterations shown (one pacing point each)
-  int draws;       // iterations begun, one random draw each
+  int escAfter;  // hold Esc at this pacing point of the animation; 0: never
+  int shown;     // iterations shown (one pacing point each)
+  int draws;     // iterations begun, one random draw each
   Single p1xEnd, p1yEnd, p2xEnd, p2yEnd;
 };
 
@@ -55,7 +56,8 @@ TEST(GameOver, TheGoingDownAnimationEndsAfter500AtTheGroundOrOnEsc) {
     };
     EXPECT_THROW(gameOverScreen(t.g), ProgramEnd) << c.name;
     EXPECT_EQ(shown, c.shown) << c.name;
-    EXPECT_EQ(still, c.escAfter ? 0 : 1) << c.name << ": Esc already held ends the still screen at once";
+    EXPECT_EQ(still, c.escAfter ? 0 : 1)
+        << c.name << ": Esc already held ends the still screen at once";
     EXPECT_TRUE(backgroundShown) << c.name;
     for (int i = 0; i < c.draws; ++i) draws.next();
     EXPECT_EQ(t.g.rnd.next(), draws.next()) << c.name << ": one draw per iteration begun";

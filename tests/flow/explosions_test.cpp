@@ -1,8 +1,9 @@
 // The shared explosion: one clock and one point for every explosion, what a
 // hit costs, and the ends of the big enemies and of the last life.
+#include "flow/explosions.h"
+
 #include <gtest/gtest.h>
 
-#include "flow/explosions.h"
 #include "play/drawing.h"
 #include "tests/flow/flow_support.h"
 
@@ -52,15 +53,20 @@ TEST(Explosion, AloneRunsItsStepsAndPlaysItsCueAtItsStep) {
     int cueStep;
   };
   const Case cases[] = {
-      {"player, lives left", [](Game& g) { g.Lives = 2; }, BOOMEN, &Game::BoomPlayer, 3, 5, nullptr, 0},
-      {"player, boss phase", [](Game& g) { g.Lives = 2; }, BOOMEN, &Game::BoomPlayer, 28, 5, nullptr, 0},
+      {"player, lives left", [](Game& g) { g.Lives = 2; }, BOOMEN, &Game::BoomPlayer, 3, 5, nullptr,
+       0},
+      {"player, boss phase", [](Game& g) { g.Lives = 2; }, BOOMEN, &Game::BoomPlayer, 28, 5,
+       nullptr, 0},
       {"formation", [](Game&) {}, BOOMEN1, &Game::BoomFormation, 3, 10, "SOUND\\EXP1.wav", 9},
       {"formation, boss phase", [](Game&) {}, BOOMEN1, &Game::BoomFormation, 28, 10, nullptr, 0},
       {"KJ1 hit", [](Game& g) { g.KJHits = 3; }, BOOMEN2, &Game::BoomKJ, 11, 5, nullptr, 0},
-      {"KJ1 destroyed", [](Game& g) { g.KJHits = 0; }, BOOMEN2, &Game::BoomKJ, 11, 19, "SOUND\\EXP1.wav", 9},
-      {"ZSJ destroyed", [](Game& g) { g.ZSJHits = -2; }, BOOMEN3, &Game::BoomZSJ, 20, 19, "SOUND\\EXP1.wav", 9},
+      {"KJ1 destroyed", [](Game& g) { g.KJHits = 0; }, BOOMEN2, &Game::BoomKJ, 11, 19,
+       "SOUND\\EXP1.wav", 9},
+      {"ZSJ destroyed", [](Game& g) { g.ZSJHits = -2; }, BOOMEN3, &Game::BoomZSJ, 20, 19,
+       "SOUND\\EXP1.wav", 9},
       {"F22 hit", [](Game& g) { g.F22Hits = 1; }, BOOMEN4, &Game::BoomF22, 20, 5, nullptr, 0},
-      {"boss destroyed", [](Game& g) { g.BossHits = 0; }, BOOMEN5, &Game::BoomBoss, 28, 19, "SOUND\\EXP6.wav", 16},
+      {"boss destroyed", [](Game& g) { g.BossHits = 0; }, BOOMEN5, &Game::BoomBoss, 28, 19,
+       "SOUND\\EXP6.wav", 16},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -278,8 +284,10 @@ TEST(Explosion, TheLastLifeEndsInTheGameOverScreenAndNoLaterStepperRuns) {
   int frames = 0;
   t.pacer.onPace = [&] {
     t.clock.advance(16);
-    if (t.g.screen == Screen::Play) ++frames;
-    else t.keys.hold(vk::Escape);  // leave the ending screen as soon as it shows
+    if (t.g.screen == Screen::Play)
+      ++frames;
+    else
+      t.keys.hold(vk::Escape);  // leave the ending screen as soon as it shows
   };
   auto play = [&] {
     for (int i = 0; i < 40; ++i) {

@@ -1,7 +1,8 @@
 // Stage set-up and the stage-clear fly-off.
+#include "flow/stage_flow.h"
+
 #include <gtest/gtest.h>
 
-#include "flow/stage_flow.h"
 #include "services/effects.h"
 #include "shell/startup.h"
 #include "tests/flow/flow_support.h"
@@ -16,11 +17,11 @@ using test::TestGame;
 // Every scalar MYDEFAULT writes for a playing stage; all others must keep
 // what the previous stage left.
 const std::set<std::string> kSetUpWrites = {
-    "Stage",   "P1X",     "P1Y",         "P2X",        "P2Y",    "SlotLimit",
-    "Progress", "KJX",    "KJY",         "ZSJX",       "ZSJY",   "F22X",      "F22Y",
-    "F22Angle", "BossX",  "BossY",       "KJHits",     "ZSJHits", "F22Hits",  "BossHits",
-    "FormationOn", "KJOn", "ZSJOn",      "F22On",      "SquadronOn", "BossOn", "SalvoOn",
-    "BonusX",  "BonusY",  "BonusTaken",  "CloudX",     "CloudY", "StageClear"};
+    "Stage",  "P1X",        "P1Y",    "P2X",        "P2Y",       "SlotLimit", "Progress",
+    "KJX",    "KJY",        "ZSJX",   "ZSJY",       "F22X",      "F22Y",      "F22Angle",
+    "BossX",  "BossY",      "KJHits", "ZSJHits",    "F22Hits",   "BossHits",  "FormationOn",
+    "KJOn",   "ZSJOn",      "F22On",  "SquadronOn", "BossOn",    "SalvoOn",   "BonusX",
+    "BonusY", "BonusTaken", "CloudX", "CloudY",     "StageClear"};
 
 TEST(StageSetUp, WritesTheNextStagesValuesDrawsInOrderAndLeavesEverythingElse) {
   for (Long from = 1; from <= 4; ++from) {
@@ -117,8 +118,7 @@ TEST(StageSetUp, FlakAndMissilesTakeTheWholePartOfTheExactSum) {
       {425102, &GameState::FlakX, 2, 955},      // the top of 800..955, not 956
       {1174378, &GameState::FlakY, 5, 324},     // the top of 175..324, not 325
       {397051, &GameState::MissileX, 6, 1099},  // the top of 800..1099, not 1100
-      {2420, &GameState::MissileX, 10, 1065},
-      {5087, &GameState::FlakX, 4, 867},
+      {2420, &GameState::MissileX, 10, 1065},  {5087, &GameState::FlakX, 4, 867},
   };
   for (const Case& c : cases) {
     TestGame t;

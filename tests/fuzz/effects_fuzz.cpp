@@ -21,21 +21,29 @@ void require(bool ok, const char* what) {
 
 int coordinate(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0: return in.ConsumeIntegral<int>();
-    case 1: return in.PickValueInArray({std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                                        std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max() - 1});
-    default: return in.ConsumeIntegralInRange(-48, 48);
+    case 0:
+      return in.ConsumeIntegral<int>();
+    case 1:
+      return in.PickValueInArray({std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                  std::numeric_limits<int>::min() + 1,
+                                  std::numeric_limits<int>::max() - 1});
+    default:
+      return in.ConsumeIntegralInRange(-48, 48);
   }
 }
 
 double angleOrShift(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 4)) {
-    case 0: return in.ConsumeFloatingPoint<double>();
-    case 1: return in.PickValueInArray({std::numeric_limits<double>::quiet_NaN(),
-                                        std::numeric_limits<double>::infinity(),
-                                        -std::numeric_limits<double>::infinity(), 1e300, -1e-300});
-    case 2: return 90.0 * in.ConsumeIntegralInRange(-9, 9);
-    default: return in.ConsumeFloatingPointInRange(-720.0, 720.0);
+    case 0:
+      return in.ConsumeFloatingPoint<double>();
+    case 1:
+      return in.PickValueInArray({std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), 1e300, -1e-300});
+    case 2:
+      return 90.0 * in.ConsumeIntegralInRange(-9, 9);
+    default:
+      return in.ConsumeFloatingPointInRange(-720.0, 720.0);
   }
 }
 
@@ -85,7 +93,8 @@ void runOne(FuzzedDataProvider& in, Surface& dst, const Surface& src) {
   const ColorRef colour = in.ConsumeIntegral<ColorRef>();
   const bool srcOk = usable(src);
   auto copied = [&](long long cw, long long ch) {
-    return [&, cw, ch](int px, int py) { return srcOk && inCopy(px, py, x, y, cw, ch, src, sx, sy); };
+    return
+        [&, cw, ch](int px, int py) { return srcOk && inCopy(px, py, x, y, cw, ch, src, sx, sy); };
   };
   const int sw = in.ConsumeBool() ? w : coordinate(in), sh = in.ConsumeBool() ? h : coordinate(in);
   const long long fw = std::min(w, sw), fh = std::min(h, sh);
@@ -106,11 +115,13 @@ void runOne(FuzzedDataProvider& in, Surface& dst, const Surface& src) {
       break;
     }
     case 2:
-      fxAlphaBlend(dst, x, y, w, h, src, sx, sy, sw, sh, in.ConsumeIntegralInRange(-300, 300), colour, 0);
+      fxAlphaBlend(dst, x, y, w, h, src, sx, sy, sw, sh, in.ConsumeIntegralInRange(-300, 300),
+                   colour, 0);
       checkChanges(before, dst, copied(fw, fh));
       break;
     case 3:
-      fxMosaic(dst, x, y, w, h, src, sx, sy, sw, sh, in.ConsumeBool() ? coordinate(in) : in.ConsumeIntegralInRange(0, 9), 0);
+      fxMosaic(dst, x, y, w, h, src, sx, sy, sw, sh,
+               in.ConsumeBool() ? coordinate(in) : in.ConsumeIntegralInRange(0, 9), 0);
       checkChanges(before, dst, copied(fw, fh));
       break;
     case 4:
@@ -131,9 +142,11 @@ void runOne(FuzzedDataProvider& in, Surface& dst, const Surface& src) {
       break;
     }
     default:
-      require(colorRefFromPixel(pixelFromColorRef(colour)) == (colour & 0xFFFFFF), "colour round trip");
-      require(fxRGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF) == (colour & 0xFFFFFF),
-              "fxRGB");
+      require(colorRefFromPixel(pixelFromColorRef(colour)) == (colour & 0xFFFFFF),
+              "colour round trip");
+      require(
+          fxRGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF) == (colour & 0xFFFFFF),
+          "fxRGB");
       break;
   }
 }

@@ -10,10 +10,11 @@ namespace skyrend::test {
 namespace {
 
 constexpr int kHorizonFrames = 70;  // long enough to climb out of the boss's way
-constexpr float kMargin = 6;         // keep a little air between plane and threat
+constexpr float kMargin = 6;        // keep a little air between plane and threat
 
 // Threat ids: missiles 0..9, flak 10..14, formation slots 20..50, big ones 55..58.
-constexpr int kMissileId = 0, kFlakId = 10, kAsteroidId = 20, kKJ = 55, kZSJ = 56, kF22 = 57, kBoss = 58;
+constexpr int kMissileId = 0, kFlakId = 10, kAsteroidId = 20, kKJ = 55, kZSJ = 56, kF22 = 57,
+              kBoss = 58;
 
 float playerX(const Game& g, int n) { return n == 2 ? g.P2X : g.P1X; }
 float playerY(const Game& g, int n) { return n == 2 ? g.P2Y : g.P1Y; }
@@ -71,7 +72,8 @@ void Pilot::collectThreats(const Game& g) {
   threatCount_ = 0;
   seenNow_.fill(false);
   if (g.SalvoOn == 1) {
-    for (int i = 1; i <= 10; ++i) addThreat(kMissileId + i - 1, g.MissileX[i], g.MissileY[i], 0, 128, 0, 52);
+    for (int i = 1; i <= 10; ++i)
+      addThreat(kMissileId + i - 1, g.MissileX[i], g.MissileY[i], 0, 128, 0, 52);
   } else if (smallMissilesFly(g)) {
     for (int i = 1; i <= int(g.Stage) + 4 && i <= 10; ++i) {
       addThreat(kMissileId + i - 1, g.MissileX[i], g.MissileY[i], 0, 128, 0, 52);
@@ -83,7 +85,8 @@ void Pilot::collectThreats(const Game& g) {
   }
   if (g.F22On == 1 && g.F22Hits > 0) {
     if (150 < g.F22X && g.F22X < 750) {
-      for (int i = 1; i <= 3; ++i) addThreat(kFlakId + i - 1, g.FlakX[i], g.FlakY[i], 0, 128, -20, 20);
+      for (int i = 1; i <= 3; ++i)
+        addThreat(kFlakId + i - 1, g.FlakX[i], g.FlakY[i], 0, 128, -20, 20);
     }
     addThreat(kF22, g.F22X, g.F22Y, 0, 116, -19, 19);
   }
@@ -109,8 +112,8 @@ float Pilot::danger(float px, float py, float vy) const {
       const Threat& th = threats_[std::size_t(i)];
       const float tx = th.x + th.vx * t;
       const float ty = th.y + th.vy * t;
-      if (px + th.left - kMargin < tx && tx < px + th.right + kMargin && y + th.top - kMargin < ty &&
-          ty < y + th.bottom + kMargin) {
+      if (px + th.left - kMargin < tx && tx < px + th.right + kMargin &&
+          y + th.top - kMargin < ty && ty < y + th.bottom + kMargin) {
         score += float(kHorizonFrames + 1 - k);
       }
     }
@@ -171,8 +174,10 @@ void Pilot::steer(Game& g, int n, const Keys& keys) {
   k.release(keys.right);
   if (choice < 0) k.hold(keys.up);
   if (choice > 0) k.hold(keys.down);
-  if (px > homeX + 4) k.hold(keys.left);
-  else if (px < homeX - 4) k.hold(keys.right);
+  if (px > homeX + 4)
+    k.hold(keys.left);
+  else if (px < homeX - 4)
+    k.hold(keys.right);
   k.hold(keys.fire);
 }
 

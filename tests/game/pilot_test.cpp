@@ -1,5 +1,7 @@
 // The whole game, flown by the test pilot: won with one and with two
 // players through all five stages, and lost on purpose.
+#include "tests/game/pilot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <sstream>
 
 #include "app/script.h"
-#include "tests/game/pilot.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {
@@ -62,9 +63,9 @@ TEST(Pilot, WinsAOnePlayerGameThroughAllFiveStages) {
   const Flight f = fly(11, "190 click CM1\n");
   RecordProperty("steps", std::to_string(f.steps));
   RecordProperty("lives", f.lives);
-  EXPECT_EQ(f.end, Screen::Victory) << "ended at stage " << f.stage << " after " << f.steps
-                                    << " steps; longest stall " << f.longestStall << " at "
-                                    << f.stallWhere;
+  EXPECT_EQ(f.end, Screen::Victory)
+      << "ended at stage " << f.stage << " after " << f.steps << " steps; longest stall "
+      << f.longestStall << " at " << f.stallWhere;
   EXPECT_GT(f.lives, 0);
   EXPECT_TRUE(played(f, "mci play SOUND\\WINS.mid"));
   for (const char* track : {"MUSIC1.MID", "MUSIC4.MID", "MUSIC5.MID", "MUSIC3.MID"}) {
@@ -76,9 +77,9 @@ TEST(Pilot, WinsATwoPlayerGameThroughAllFiveStages) {
   const Flight f = fly(23, "190 click CM2\n");
   RecordProperty("steps", std::to_string(f.steps));
   RecordProperty("lives", f.lives);
-  EXPECT_EQ(f.end, Screen::Victory) << "ended at stage " << f.stage << " after " << f.steps
-                                    << " steps; longest stall " << f.longestStall << " at "
-                                    << f.stallWhere;
+  EXPECT_EQ(f.end, Screen::Victory)
+      << "ended at stage " << f.stage << " after " << f.steps << " steps; longest stall "
+      << f.longestStall << " at " << f.stallWhere;
 }
 
 TEST(Pilot, ACarelessPilotWithoutLivesLosesTheGame) {

@@ -1,12 +1,13 @@
 // Replays: a recorded game played back gives the same game, and a damaged
 // file is refused with its line and the reason.
+#include "app/replay.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "app/replay.h"
 #include "app/state_access.h"
 #include "app/window_replay.h"
 #include "shell/startup.h"
@@ -53,7 +54,9 @@ TEST(Replay, PlaysBackToTheSameDumpsAndPictures) {
   Options replayed = withCheckpoints({}, "b");
   replayed.seed.reset();
   replayed.replay = record.string();
-  ASSERT_EQ(test::runHeadless(replayed, "", [](HeadlessRunner& r) { EXPECT_EQ(r.step(), 800); }).exitCode, 0);
+  ASSERT_EQ(
+      test::runHeadless(replayed, "", [](HeadlessRunner& r) { EXPECT_EQ(r.step(), 800); }).exitCode,
+      0);
 
   for (long s : checkpoints) {
     for (const char* ext : {".json", ".png"}) {

@@ -33,18 +33,22 @@ std::string brokenInvariant(const Game& g) {
     if (!finite(t.X) || !finite(t.Y)) why << "Asteroids[" << i << "] not finite; ";
   }
   for (std::size_t i = 0; i < g.FlakX.size(); ++i) {
-    if (!finite(g.FlakX[i]) || !finite(g.FlakY[i]) || !finite(g.MissileX[i]) || !finite(g.MissileY[i])) {
+    if (!finite(g.FlakX[i]) || !finite(g.FlakY[i]) || !finite(g.MissileX[i]) ||
+        !finite(g.MissileY[i])) {
       why << "flak or missile " << i << " not finite; ";
     }
   }
-  if (g.NumAsteroids < 0 || g.NumAsteroids > kAsteroidSlots) why << "NumAsteroids " << g.NumAsteroids << "; ";
+  if (g.NumAsteroids < 0 || g.NumAsteroids > kAsteroidSlots)
+    why << "NumAsteroids " << g.NumAsteroids << "; ";
   if (g.SlotLimit < 0 || g.SlotLimit > kBulletSlots) why << "SlotLimit " << g.SlotLimit << "; ";
-  for (Single v : {g.P1X, g.P1Y, g.P2X, g.P2Y, g.MapX, g.CloudX, g.CloudY, g.BonusX, g.BonusY,
-                   g.BonusAngle, g.KJX, g.KJY, g.ZSJX, g.ZSJY, g.F22X, g.F22Y, g.F22Angle, g.BossX,
-                   g.BossY, g.BoomFrame, g.LightX, g.LightY}) {
+  for (Single v :
+       {g.P1X,      g.P1Y,        g.P2X,   g.P2Y,       g.MapX,   g.CloudX, g.CloudY, g.BonusX,
+        g.BonusY,   g.BonusAngle, g.KJX,   g.KJY,       g.ZSJX,   g.ZSJY,   g.F22X,   g.F22Y,
+        g.F22Angle, g.BossX,      g.BossY, g.BoomFrame, g.LightX, g.LightY}) {
     if (!finite(v)) why << "a position is not finite; ";
   }
-  if (g.screen == Screen::Play && g.Lives < 0) why << "Lives " << g.Lives << " after the explosion step; ";
+  if (g.screen == Screen::Play && g.Lives < 0)
+    why << "Lives " << g.Lives << " after the explosion step; ";
   if (g.Stage < 1 || g.Stage > 7) why << "Stage " << g.Stage << "; ";
   return why.str();
 }
@@ -64,12 +68,16 @@ class Monkey {
       const float r = rnd_.next();
       if (k == vk::Escape) {
         // Esc only rarely during play, so runs last; always on an ending screen.
-        if (g.screen == Screen::Victory || g.screen == Screen::GameOver) keys.hold(k);
-        else if (r < 0.00002f) keys.hold(k);
+        if (g.screen == Screen::Victory || g.screen == Screen::GameOver)
+          keys.hold(k);
+        else if (r < 0.00002f)
+          keys.hold(k);
         continue;
       }
-      if (r < 0.03f) keys.hold(k);
-      else if (r < 0.08f) keys.release(k);
+      if (r < 0.03f)
+        keys.hold(k);
+      else if (r < 0.08f)
+        keys.release(k);
     }
     const float c = rnd_.next();
     if (c < 0.01f) runner_.events().click(static_cast<Button>(int(c * 300) % 3));
@@ -99,7 +107,8 @@ TEST_P(Soak, RandomPlayKeepsEveryInvariant) {
     runner.beforeStep = [&](Game& g, long step) {
       if (broken.empty()) {
         broken = brokenInvariant(g);
-        if (!broken.empty()) broken = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " + broken;
+        if (!broken.empty())
+          broken = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " + broken;
       }
       monkey.act(g, step);
     };

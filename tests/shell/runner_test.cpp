@@ -1,7 +1,6 @@
 // The headless runner's contract: options, scripts, dumps, shots, sound log.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,18 +53,12 @@ TEST(Options, RejectsWhatItCannotTakeWithAReason) {
 
 TEST(Script, MalformedLinesAreRejectedWithTheirLineAndReason) {
   const std::pair<const char*, const char*> bad[] = {
-      {"x hold esc", "not a step number"},
-      {"5 jump", "unknown action"},
-      {"5 hold", "at least one key"},
-      {"5 hold shift", "unknown key"},
-      {"5 click CM4", "unknown button"},
-      {"5 set Nothing 1", "unknown variable"},
-      {"5 set Lives many", "does not fit"},
-      {"5 set Lives 40000", "does not fit"},
-      {"5 set Asteroids[31].X 3", "outside"},
-      {"5 set Bullets[2] 3", "needs a field"},
-      {"5 set FlakX[4].X 3", "no fields"},
-      {"-1 hold esc", "not a step number"},
+      {"x hold esc", "not a step number"},    {"5 jump", "unknown action"},
+      {"5 hold", "at least one key"},         {"5 hold shift", "unknown key"},
+      {"5 click CM4", "unknown button"},      {"5 set Nothing 1", "unknown variable"},
+      {"5 set Lives many", "does not fit"},   {"5 set Lives 40000", "does not fit"},
+      {"5 set Asteroids[31].X 3", "outside"}, {"5 set Bullets[2] 3", "needs a field"},
+      {"5 set FlakX[4].X 3", "no fields"},    {"-1 hold esc", "not a step number"},
   };
   for (auto [line, reason] : bad) {
     std::istringstream in(std::string("# a comment\n\n") + line + "\n");
@@ -98,9 +91,9 @@ TEST(Dump, HoldsEveryVariableAndTheTablesOverTheirBounds) {
   Options o;
   o.steps = 3;
   o.dumps = {{2, file.string()}};
-  ASSERT_EQ(runHeadless(o, "1 set P1X 33.5\n1 set Bullets[100].Alive -1\n1 set MissileY[7] 9\n")
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      runHeadless(o, "1 set P1X 33.5\n1 set Bullets[100].Alive -1\n1 set MissileY[7] 9\n").exitCode,
+      0);
   const std::string json = readFile(file);
   EXPECT_EQ(jsonNumber(json, "step"), 2);
   EXPECT_EQ(jsonNumber(json, "tick"), 1000000 + 2 * 16);

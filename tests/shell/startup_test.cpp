@@ -1,11 +1,12 @@
 // Start-up and shutdown, run as the real program runs them.
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "services/data_path.h"
-#include "shell/startup.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {
@@ -43,8 +44,10 @@ TEST(StartUp, LeavesTheStartValuesTheFirstFormationAndTheLogoOnBlack) {
       EXPECT_EQ(g.Asteroids[i].Alive, kTrue);
       EXPECT_EQ(g.Asteroids[i].Size, 38);
       EXPECT_EQ(g.Asteroids[i].Y, firstY[i - 1]);
-      if (i <= 4) EXPECT_EQ(g.Asteroids[i].X, firstX[i - 1]);
-      else EXPECT_TRUE(g.Asteroids[i].X >= 1500 && g.Asteroids[i].X < 1700);
+      if (i <= 4)
+        EXPECT_EQ(g.Asteroids[i].X, firstX[i - 1]);
+      else
+        EXPECT_TRUE(g.Asteroids[i].X >= 1500 && g.Asteroids[i].X < 1700);
     }
     EXPECT_EQ(g.Asteroids[8].Alive, 0);
     for (int i = 1; i <= 5; ++i) {
@@ -83,8 +86,7 @@ TEST(StartUp, FlakAndMissilesTakeTheWholePartOfTheExactSum) {
       {425102, &GameState::FlakX, 2, 955},      // the top of 800..955, not 956
       {1174378, &GameState::FlakY, 5, 324},     // the top of 175..324, not 325
       {397051, &GameState::MissileX, 6, 1199},  // the top of 800..1199, not 1200
-      {477, &GameState::MissileX, 3, 942},
-      {5087, &GameState::FlakX, 4, 867},
+      {477, &GameState::MissileX, 3, 942},     {5087, &GameState::FlakX, 4, 867},
   };
   for (const Case& c : cases) {
     Options o;
@@ -111,8 +113,8 @@ TEST(StartUp, TakesTheDisplayAndStartsTheTitleMusicWithoutClosingFirst) {
   Options o;
   o.steps = 1;
   runHeadless(o, "", [](HeadlessRunner& r) {
-    EXPECT_EQ(r.display().calls,
-              (std::vector<std::string>{"SetCooperativeLevel Form1 81", "SetDisplayMode 800 600 32 0 0"}));
+    EXPECT_EQ(r.display().calls, (std::vector<std::string>{"SetCooperativeLevel Form1 81",
+                                                           "SetDisplayMode 800 600 32 0 0"}));
     EXPECT_EQ(r.sound().operations, (std::vector<std::string>{"mci play SOUND\\STARTGAME.MID"}));
   });
 }

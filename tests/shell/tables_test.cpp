@@ -74,7 +74,7 @@ TEST(Tables, EnemyScansStayInsideTheirTable) {
 }
 
 TEST(Numbers, CLngRoundsHalvesToEvenAndIntFloors) {
-  const std::pair<double, int> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0},
+  const std::pair<double, int> cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},  {-0.5, 0},
                                           {-1.5, -2}, {2.4999, 2}, {-2.6, -3}};
   for (auto [x, want] : cases) EXPECT_EQ(CLng(x), want) << x;
   EXPECT_EQ(CLng(1e20), 2147483647);

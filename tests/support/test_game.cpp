@@ -38,7 +38,8 @@ void TestGame::loadPictures() {
   static const Pictures loaded = [] {
     TestGame probe;
     FilePictures files;
-    Platform p{probe.keys, probe.clock, probe.sound, probe.display, probe.events, probe.pacer, files};
+    Platform p{probe.keys,   probe.clock, probe.sound, probe.display,
+               probe.events, probe.pacer, files};
     Game g(p, 1);
     createForm1(g);
     Form1Load(g);
