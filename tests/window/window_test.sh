@@ -40,18 +40,33 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 game_pid=$!
 
 # The window, then the menu after its 3000 ms.
+# A sanitised build on a busy machine can take a while to open its window.
 wid=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   wid=$(xdotool search --name '^Skyrend$' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed (see $out/game.log)"
   sleep 0.2
 done
-[ -n "$wid" ] || fail "no Skyrend window (see $out/game.log)"
-sleep 5
+[ -n "$wid" ] || fail "no Skyrend window after 60 s (see $out/game.log)"
 
-# SINGLE GAME stands at (600, 400), 150x50, in the 800x600 picture.
-xdotool mousemove --window "$wid" 675 425 click 1
-sleep 1.5
+# During play the labels stand in a navy strip above the canvas.
+playing() {
+  import -window "$wid" "$out/probe.png" 2>/dev/null &&
+    [ "$(convert "$out/probe.png" -format \
+      '%[fx:round(255*p{400,5}.r)],%[fx:round(255*p{400,5}.g)],%[fx:round(255*p{400,5}.b)]' info:)" = "0,0,128" ]
+}
+
+# SINGLE GAME stands at (600, 400), 150x50, in the 800x600 picture; the menu
+# shows 3 s after start-up, so click until the game has begun.
+started=
+for _ in $(seq 10); do
+  sleep 2
+  xdotool mousemove --window "$wid" 675 425 click 1
+  sleep 1
+  if playing; then started=1; break; fi
+done
+[ -n "$started" ] || fail "SINGLE GAME did not start a game (see $out/probe.png)"
 xdotool keydown Right keydown Control_L
 sleep 1
 xdotool keyup Right keyup Control_L
