@@ -3,7 +3,7 @@
 #   ./skyrend.sh play [game options]   install what is missing, build, play
 #   ./skyrend.sh test                  install what is missing, build with
 #                                      sanitizers, run every test
-#   ./skyrend.sh bench                 build optimised and run the benchmarks
+#   ./skyrend.sh bench [bench options] build optimised and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +14,8 @@ RUNTIME_PACKAGES=(
   timgm6mb-soundfont fonts-wqy-microhei fonts-liberation2
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
+# The libraries our effects are measured against; the game does not use them.
+BENCH_PACKAGES=(libsdl2-gfx-dev libpixman-1-dev)
 
 say() { printf 'skyrend: %s\n' "$*" >&2; }
 
@@ -60,12 +62,17 @@ case "${1:-}" in
     ctest --test-dir out/test --output-on-failure -j"$(jobs)"
     ;;
   bench)
-    install_missing "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    shift
+    install_missing "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     build out/bench -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF -DSKYREND_BENCH=ON
-    out/bench/effects_bench
+    # Any arguments go to every benchmark, e.g. --benchmark_repetitions=5
+    # --benchmark_report_aggregates_only=true for medians.
+    for b in effects_bench reference_bench; do
+      out/bench/"$b" "$@"
+    done
     ;;
   *)
-    echo "usage: $0 play [game options] | test | bench" >&2
+    echo "usage: $0 play [game options] | test | bench [benchmark options]" >&2
     exit 2
     ;;
 esac
