@@ -94,27 +94,4 @@ void fxSaturation(Surface& dst, int x, int y, int w, int h, const Surface& src, 
 void fxLight(Surface& dst, int x, int y, ColorRef colour, int radius, int strength, int core,
              int mode);
 
-// Shared by the effects sources; callers have no use for them.
-namespace fxdetail {
-
-// A copy between two surfaces cut down to what both can hold: dst pixels
-// (dx..dx+w, dy..dy+h) take src pixels (sx..sx+w, sy..sy+h), all inside.
-struct CopyRect {
-  int dx = 0, dy = 0, sx = 0, sy = 0, w = 0, h = 0;
-};
-
-// A surface whose pixel store really holds w×h pixels; anything else is
-// treated as empty, so a hand-built Surface cannot lead a routine astray.
-bool usable(const Surface& s);
-
-// Clips the w×h copy from (sx, sy) of src to (x, y) of dst; false when
-// nothing is left. 64-bit so that coordinates near ±2^31 cannot wrap.
-bool clipCopy(const Surface& dst, long long x, long long y, long long w, long long h,
-              const Surface& src, long long sx, long long sy, CopyRect& out);
-
-// One row of a keyed copy: src pixels whose RGB is not keyRgb, made opaque.
-void keyedCopyRow(Pixel* dst, const Pixel* src, int n, Pixel keyRgb);
-
-}  // namespace fxdetail
-
 }  // namespace skyrend

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "services/effects.h"
+#include "services/effects_internal.h"
 
 namespace skyrend {
 
