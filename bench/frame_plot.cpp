@@ -3,10 +3,14 @@
 // every step with the steady clock, and writes the times as CSV and as a PNG
 // plot with the stage boundaries marked. Build Release.
 //
-//   frame_plot [--record REPLAY] OUT.png [OUT.csv]
+//   frame_plot [--runs N] [--record REPLAY] OUT.png [OUT.csv]
 //
 // --record also saves the game as a replay, so the real program can play the
 // very same game back (`skyrend --headless --replay REPLAY`).
+// --runs N flies the game N times and keeps each step's shortest time. The
+// game is the same step for step every time, so what stays is the game's
+// own cost: a spike that a busy machine put in one run is gone, a slow
+// frame of the game's own stays.
 //
 // A step's time runs from the end of the pilot's work before it to the start
 // of the pilot's work before the next one: the pilot's own thinking is left
@@ -17,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -135,11 +140,12 @@ Stats statsOf(const std::vector<Sample>& samples) {
 class Plot {
  public:
   static constexpr int kW = 1600, kH = 900;
-  static constexpr double kLeft = 90, kRight = 30, kTop = 120, kBottom = 70;
+  static constexpr double kLeft = 90, kRight = 30, kTop = 140, kBottom = 70;
 
-  Plot(const std::vector<Sample>& samples, const Stats& stats)
+  Plot(const std::vector<Sample>& samples, const Stats& stats, int runs)
       : samples_(samples),
         stats_(stats),
+        runs_(runs),
         surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH)),
         cr_(cairo_create(surface_)) {
     lastStep_ = double(samples.back().step + 1);
@@ -360,10 +366,17 @@ class Plot {
              fmt("%.2f", stats_.max / 1000) + " ms at step " + std::to_string(stats_.maxStep) +
              "   (dots: steps; green: median of 121 steps)",
          14);
+    if (runs_ > 1) {
+      text(kLeft, 78,
+           "each step's shortest time over " + std::to_string(runs_) +
+               " flights of the same game: what a busy machine adds to one flight is left out",
+           14);
+    }
   }
 
   const std::vector<Sample>& samples_;
   Stats stats_;
+  int runs_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
   double lastStep_ = 1, yTop_ = 1, yStep_ = 1;
@@ -395,30 +408,45 @@ void printPhases(const std::vector<Sample>& samples) {
 int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::string record;
+  int runs = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--record" && i + 1 < argc)
       record = argv[++i];
+    else if (a == "--runs" && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
     else
       files.push_back(a);
   }
   if (files.empty() || files.size() > 2) {
-    std::fprintf(stderr, "usage: frame_plot [--record REPLAY] OUT.png [OUT.csv]\n");
+    std::fprintf(stderr, "usage: frame_plot [--runs N] [--record REPLAY] OUT.png [OUT.csv]\n");
     return 2;
   }
   Screen end = Screen::Title;
-  const std::vector<Sample> samples = flyWholeGame(record, end);
+  std::vector<Sample> samples = flyWholeGame(record, end);
+  for (int r = 1; r < runs; ++r) {
+    Screen again = Screen::Title;
+    const std::vector<Sample> more = flyWholeGame("", again);
+    if (more.size() != samples.size() || again != end) {
+      std::fprintf(stderr, "frame_plot: run %d flew a different game\n", r + 1);
+      return 1;
+    }
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      samples[i].us = std::min(samples[i].us, more[i].us);
+    }
+  }
   if (samples.empty()) return 1;
   if (end != Screen::Victory) {
     std::fprintf(stderr, "frame_plot: the pilot did not win (ended on %s)\n", screenName(end));
   }
   if (files.size() == 2) writeCsv(samples, files[1]);
   const Stats stats = statsOf(samples);
-  std::printf("steps %zu, ended on %s\n", samples.size(), screenName(end));
+  std::printf("steps %zu, ended on %s, shortest of %d run(s) per step\n", samples.size(),
+              screenName(end), runs);
   std::printf("median %.1f µs, 99th percentile %.1f µs, max %.1f µs at step %ld\n", stats.median,
               stats.p99, stats.max, stats.maxStep);
   printPhases(samples);
-  if (!Plot(samples, stats).write(files[0])) {
+  if (!Plot(samples, stats, runs).write(files[0])) {
     std::fprintf(stderr, "frame_plot: cannot write %s\n", files[0].c_str());
     return 1;
   }
