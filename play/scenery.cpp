@@ -1,7 +1,9 @@
 // The scrolling stage map with the two status labels, and the cloud.
 #include "play/scenery.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "play/drawing.h"
 
@@ -21,6 +23,15 @@ const Surface* stageMap(Game& g) {
   return &g.pics.PIC[8 + g.Stage];
 }
 
+// Rebuilt in the caption's own storage, which is kept from frame to frame, so
+// play allocates nothing for its labels.
+void setCaption(std::string& caption, std::string_view before, int number,
+                std::string_view after) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  caption.assign(before).append(digits, end).append(after);
+}
+
 }  // namespace
 
 void SCROLLMAP(Game& g) {
@@ -33,8 +44,8 @@ void SCROLLMAP(Game& g) {
   g.MapX = static_cast<Single>(g.MapX - g.FrameMs * kMapSpeed);
   // Set back to 0, not moved on by 2048: the map jumps by what lay beyond.
   if (g.MapX < -kMapW) g.MapX = 0;
-  g.form.LABEL1.caption = "第  " + std::to_string(g.Stage) + "  关";
-  g.form.Label3.caption = "飞机生命： " + std::to_string(g.Lives);
+  setCaption(g.form.LABEL1.caption, "第  ", g.Stage, "  关");
+  setCaption(g.form.Label3.caption, "飞机生命： ", g.Lives, "");
 }
 
 void cloudOverlay(Game& g) {

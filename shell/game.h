@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "services/platform.h"
 #include "services/surface.h"
@@ -37,7 +38,9 @@ struct ProgramEnd {
 };
 
 struct Game : GameState {
-  explicit Game(Platform& p, std::uint64_t seed) : platform(p), seed(seed) {}
+  explicit Game(Platform& p, std::uint64_t seed) : platform(p), seed(seed) {
+    mciCommand.reserve(64);
+  }
 
   Platform& platform;
   std::uint64_t seed;  // the seed start-up gives the random generator
@@ -54,6 +57,10 @@ struct Game : GameState {
   // as the loop runs.
   Long P1LastShot = 0;
   Long P2LastShot = 0;
+
+  // Where music commands are put together, reused so that switching tracks
+  // in play allocates nothing.
+  std::string mciCommand;
 
   bool keyHeld(int virtualKey) { return platform.keys.held(virtualKey); }
   // The tick counter as a Long, as the game stores it.

@@ -18,7 +18,8 @@ inline void mciSend(Game& g, const std::string& command) {
 // some moments record the new track there and some do not.
 inline void switchMusic(Game& g, const std::string& file) {
   mciSend(g, "close all");
-  mciSend(g, "play " + file);
+  g.mciCommand.assign("play ").append(file);  // in kept storage: no allocation in play
+  mciSend(g, g.mciCommand);
 }
 
 }  // namespace skyrend

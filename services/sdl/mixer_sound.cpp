@@ -79,6 +79,9 @@ struct MixerSound::Impl {
   // Keyed by the path each cue was found at; a file that failed to load is
   // remembered as null so it is never tried again.
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> cues;
+  // The same cues by the name the game asks for, so that a cue played again
+  // in play costs one lookup and no allocation.
+  std::map<std::string, Mix_Chunk*, std::less<>> cuesByName;
   std::unique_ptr<Mix_Music, MusicFree> music;
 
   void openDevice() {
@@ -154,6 +157,7 @@ MixerSound::~MixerSound() {
   if (impl_->open) {
     Mix_HaltChannel(-1);
     impl_->closeMusic();
+    impl_->cuesByName.clear();
     impl_->cues.clear();
     Mix_CloseAudio();
   }
@@ -166,9 +170,11 @@ bool MixerSound::canPlayMusic() const { return impl_->midi; }
 
 void MixerSound::sndPlaySound(const std::string& file) {
   if (!impl_->open) return;
-  if (Mix_Chunk* chunk = impl_->cue(resolveDataPath(impl_->base, file))) {
-    Mix_PlayChannel(kCueChannel, chunk, 0);
+  auto it = impl_->cuesByName.find(file);
+  if (it == impl_->cuesByName.end()) {
+    it = impl_->cuesByName.emplace(file, impl_->cue(resolveDataPath(impl_->base, file))).first;
   }
+  if (Mix_Chunk* chunk = it->second) Mix_PlayChannel(kCueChannel, chunk, 0);
 }
 
 std::int32_t MixerSound::mciSendString(const std::string& command, std::string& reply) {
