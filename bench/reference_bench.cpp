@@ -214,6 +214,9 @@ void keyedJob(Keep& keep, const Art& art, std::vector<Job>& jobs, const char* na
               const Surface& picture, ColorRef key) {
   Job job{name, Expect::Same, &art.title, {}};
   Surface& src = keep.surface(picture);
+  // Indexed as start-up indexes the game's keyed pictures (as SDL encodes
+  // its runs at the first blit below, outside the timing).
+  indexKeyedRuns(src, key);
   const int x = kW / 2, y = kH / 2;
   const int left = x - src.w / 2, top = y - src.h / 2;
   const Uint32 keyPixel = pixelFromColorRef(key);
@@ -308,6 +311,7 @@ void alphaJob(Keep& keep, const Art& art, std::vector<Job>& jobs, const char* na
               const Surface& picture, ColorRef key, int alpha) {
   Job job{name, Expect::Close, &art.title, {}};
   Surface& src = keep.surface(picture);
+  indexKeyedRuns(src, key);  // as start-up does
   const int left = (kW - src.w) / 2, top = (kH - src.h) / 2;
 
   enter(keep, job, "ours", [&](Surface& c) {

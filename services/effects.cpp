@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "services/effects_internal.h"
 
@@ -18,6 +21,127 @@ namespace {
 template <class RowFn>
 void forEachRow(Surface& dst, const Surface& src, const CopyRect& c, RowFn row) {
   for (int j = 0; j < c.h; ++j) row(dst.row(c.dy + j) + c.dx, src.row(c.sy + j) + c.sx, c.w);
+}
+
+// ---- Keyed runs ----
+
+std::shared_ptr<KeyedRuns> findRuns(const Surface& s, Pixel keyRgb) {
+  auto k = std::make_shared<KeyedRuns>();
+  k->pixels = s.px.data();
+  k->w = s.w;
+  k->h = s.h;
+  k->keyRgb = keyRgb;
+  k->rowFirst.reserve(std::size_t(s.h) + 1);
+  for (int y = 0; y < s.h; ++y) {
+    k->rowFirst.push_back(int(k->runs.size()));
+    const Pixel* row = s.row(y);
+    for (int x = 0; x < s.w;) {
+      if ((row[x] & kRgbMask) == keyRgb) {
+        ++x;
+        continue;
+      }
+      KeyedRuns::Run run{y, x, x, int(k->packed.size())};
+      for (; run.end < s.w && (row[run.end] & kRgbMask) != keyRgb; ++run.end)
+        k->packed.push_back(row[run.end] | kOpaque);
+      k->runs.push_back(run);
+      x = run.end;
+    }
+  }
+  k->rowFirst.push_back(int(k->runs.size()));
+  return k;
+}
+
+// Sanitizer builds make sure that no indexed picture changed after it was
+// indexed: a stale index would draw the wrong pixels, silently.
+void checkRunsStillHold([[maybe_unused]] const Pixel* row, [[maybe_unused]] int left,
+                        [[maybe_unused]] int right, [[maybe_unused]] const KeyedRuns::Run* first,
+                        [[maybe_unused]] const KeyedRuns::Run* last,
+                        [[maybe_unused]] const KeyedRuns& k) {
+#ifdef SKYREND_CHECK_KEYED_RUNS
+  for (int x = left; x < right; ++x) {
+    while (first != last && first->end <= x) ++first;
+    const bool inRun = first != last && first->begin <= x;
+    const bool same =
+        inRun ? k.packed[std::size_t(first->packed + x - first->begin)] == (row[x] | kOpaque)
+              : (row[x] & kRgbMask) == k.keyRgb;
+    if (!same) {
+      std::fprintf(stderr, "skyrend: a picture changed after indexKeyedRuns; index it again\n");
+      std::abort();
+    }
+  }
+#endif
+}
+
+// Calls op(dstPixels, packedPixels, n) for each run of drawn pixels of the
+// copy, the source pixels taken from the index, where they lie packed.
+template <class Op>
+void forEachRun(Surface& dst, const Surface& src, const CopyRect& c, const KeyedRuns& k, Op op) {
+  const int left = c.sx, right = c.sx + c.w;
+  if (left == 0 && right == k.w) {
+    // Whole rows, as for a picture of one cell or a sheet of cells stacked
+    // up: one pass over their runs, with nothing to cut.
+    const KeyedRuns::Run* run = k.runs.data() + k.rowFirst[std::size_t(c.sy)];
+    const KeyedRuns::Run* last = k.runs.data() + k.rowFirst[std::size_t(c.sy + c.h)];
+    for (int y = c.sy; y < c.sy + c.h; ++y) {
+      checkRunsStillHold(src.row(y), left, right, k.runs.data() + k.rowFirst[std::size_t(y)],
+                         k.runs.data() + k.rowFirst[std::size_t(y) + 1], k);
+    }
+    const std::ptrdiff_t rowStep = dst.w, origin = std::ptrdiff_t(c.dy - c.sy) * rowStep + c.dx;
+    for (; run != last; ++run) {
+      op(dst.px.data() + origin + run->y * rowStep + run->begin, k.packed.data() + run->packed,
+         run->end - run->begin);
+    }
+    return;
+  }
+  for (int j = 0; j < c.h; ++j) {
+    const int y = c.sy + j;
+    const KeyedRuns::Run* first = k.runs.data() + k.rowFirst[std::size_t(y)];
+    const KeyedRuns::Run* last = k.runs.data() + k.rowFirst[std::size_t(y) + 1];
+    checkRunsStillHold(src.row(y), left, right, first, last, k);
+    // Skip the runs that end left of the copy: none when the copy starts at
+    // the picture's left edge, as it does for a picture of one cell.
+    const KeyedRuns::Run* run = first;
+    if (run != last && run->end <= left)
+      run =
+          std::partition_point(first, last, [&](const KeyedRuns::Run& r) { return r.end <= left; });
+    Pixel* d = dst.row(c.dy + j) + c.dx;
+    for (; run != last && run->begin < right; ++run) {
+      const int begin = std::max(run->begin, left), end = std::min(run->end, right);
+      op(d + (begin - left), k.packed.data() + run->packed + (begin - run->begin), end - begin);
+    }
+  }
+}
+
+// Copies a run of n pixels in blocks of 8 (of 4 below 8), the last block
+// overlapping the one before, so that a run of any length costs a handful of
+// vector moves and no loop tail: runs are short, 20 to 30 pixels in our
+// sprites. The source is the index's packed store, so the two never overlap.
+template <int Block>
+inline void copyBlock(Pixel* d, const Pixel* s) {
+  std::memcpy(d, s, Block * sizeof(Pixel));
+}
+
+inline void copyRun(Pixel* d, const Pixel* s, int n) {
+  if (n >= 8) {
+    for (int i = 0; i + 8 < n; i += 8) copyBlock<8>(d + i, s + i);
+    copyBlock<8>(d + n - 8, s + n - 8);
+  } else if (n >= 4) {
+    copyBlock<4>(d, s);
+    copyBlock<4>(d + n - 4, s + n - 4);
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
+// A keyed operation over the copy: run by run where src is indexed for the
+// key, or else every row through rowOp, which tests each pixel.
+template <class RunOp, class RowOp>
+void keyedRows(Surface& dst, const Surface& src, const CopyRect& c, Pixel keyRgb, RunOp runOp,
+               RowOp rowOp) {
+  if (const KeyedRuns* k = keyedRunsFor(src, keyRgb))
+    forEachRun(dst, src, c, *k, runOp);
+  else
+    forEachRow(dst, src, c, rowOp);
 }
 
 // ---- Mosaic ----
@@ -149,6 +273,19 @@ bool clipFilter(const Surface& dst, int x, int y, int w, int h, const Surface& s
 
 namespace fxdetail {
 
+const KeyedRuns* keyedRunsFor(const Surface& src, Pixel keyRgb) {
+  const KeyedRuns* k = src.keyedRuns.get();
+  if (!k || k->pixels != src.px.data() || k->w != src.w || k->h != src.h || k->keyRgb != keyRgb)
+    return nullptr;
+  return k;
+}
+
+void keyedCopy(Surface& dst, const Surface& src, const CopyRect& c, Pixel keyRgb) {
+  auto keyedRow = [&](Pixel* d, const Pixel* s, int n) { keyedCopyRow(d, s, n, keyRgb); };
+  keyedRows(
+      dst, src, c, keyRgb, [](Pixel* d, const Pixel* s, int n) { copyRun(d, s, n); }, keyedRow);
+}
+
 bool usable(const Surface& s) {
   return s.w > 0 && s.h > 0 && s.px.size() >= std::size_t(s.w) * std::size_t(s.h);
 }
@@ -167,6 +304,11 @@ bool clipCopy(const Surface& dst, long long x, long long y, long long w, long lo
 }
 
 }  // namespace fxdetail
+
+void indexKeyedRuns(Surface& picture, ColorRef key) {
+  picture.keyedRuns.reset();
+  if (usable(picture)) picture.keyedRuns = findRuns(picture, pixelFromColorRef(key) & kRgbMask);
+}
 
 ColorRef fxRGB(int r, int g, int b) {
   return ColorRef((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
@@ -203,12 +345,11 @@ void fxAlphaBlend(Surface& dst, int x, int y, int w, int h, const Surface& src, 
   if (alpha <= 0 || !clipFilter(dst, x, y, w, h, src, sx, sy, sw, sh, c)) return;
   const Pixel keyRgb = pixelFromColorRef(key) & kRgbMask;
   if (alpha >= 255) {
-    forEachRow(dst, src, c,
-               [&](Pixel* d, const Pixel* s, int n) { keyedCopyRow(d, s, n, keyRgb); });
+    keyedCopy(dst, src, c, keyRgb);
     return;
   }
-  forEachRow(dst, src, c,
-             [&](Pixel* d, const Pixel* s, int n) { blendRow(d, s, n, alpha, keyRgb); });
+  auto blend = [&](Pixel* d, const Pixel* s, int n) { blendRow(d, s, n, alpha, keyRgb); };
+  keyedRows(dst, src, c, keyRgb, blend, blend);
 }
 
 void fxMosaic(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw,

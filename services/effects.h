@@ -94,4 +94,13 @@ void fxSaturation(Surface& dst, int x, int y, int w, int h, const Surface& src, 
 void fxLight(Surface& dst, int x, int y, ColorRef colour, int radius, int strength, int core,
              int mode);
 
+// Finds once where the pixels of `picture` that are not `key` lie, row by
+// row, so that keyed draws of it with that key (fxRotate at a whole turn,
+// fxAlphaBlend) copy its runs of drawn pixels and skip the key colour's runs
+// instead of testing every pixel: sprite sheets are mostly key colour. The
+// index describes this pixel store as it is now. A copy of the surface draws
+// pixel by pixel until it is indexed itself, and a picture whose pixels
+// change must be indexed again (sanitizer builds check that on every draw).
+void indexKeyedRuns(Surface& picture, ColorRef key);
+
 }  // namespace skyrend

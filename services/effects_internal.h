@@ -7,12 +7,37 @@
 // for any x86-64 and once for AVX2 (effects_rows.cpp). The routines in
 // effects.cpp only clip and walk the rows.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "services/surface.h"
 
-namespace skyrend::fxdetail {
+namespace skyrend {
+
+// The drawn (not key) pixels of a picture as runs, by row: row y's runs are
+// runs[rowFirst[y] .. rowFirst[y + 1]), in order, and each run's pixels lie
+// one after the other in `packed`, made opaque, so that a keyed draw reads
+// only the pixels it draws.
+struct KeyedRuns {
+  struct Run {
+    int y;
+    int begin, end;  // columns [begin, end)
+    int packed;      // where its pixels start in `packed`
+  };
+  const Pixel* pixels = nullptr;  // the pixel store they describe
+  int w = 0, h = 0;
+  Pixel keyRgb = 0;
+  std::vector<int> rowFirst;
+  std::vector<Run> runs;
+  std::vector<Pixel> packed;
+};
+
+namespace fxdetail {
 
 constexpr Pixel kRgbMask = 0x00FFFFFFu;
+
+// The index of src for keyRgb if it describes src's pixel store, or null.
+const KeyedRuns* keyedRunsFor(const Surface& src, Pixel keyRgb);
 
 // The row loops come in sets, one per instruction set. The widest set the
 // processor can run is in use from the start; tests switch sets to hold each
@@ -35,6 +60,10 @@ bool usable(const Surface& s);
 // nothing is left. 64-bit so that coordinates near ±2^31 cannot wrap.
 bool clipCopy(const Surface& dst, long long x, long long y, long long w, long long h,
               const Surface& src, long long sx, long long sy, CopyRect& out);
+
+// The copy with src pixels whose RGB is keyRgb left out (run by run when src
+// is indexed for that key).
+void keyedCopy(Surface& dst, const Surface& src, const CopyRect& c, Pixel keyRgb);
 
 void copyRow(Pixel* d, const Pixel* s, int n);
 void mergePaintRow(Pixel* d, const Pixel* s, int n);  // d | ~s
@@ -80,4 +109,5 @@ void lightAddsRow(Pixel* adds, int dx0, int dy, int n, const LightShape& l);
 void addSaturatedRow(Pixel* d, const Pixel* adds, int n);
 void addSaturatedRowMirrored(Pixel* d, const Pixel* adds, int n);
 
-}  // namespace skyrend::fxdetail
+}  // namespace fxdetail
+}  // namespace skyrend

@@ -150,8 +150,7 @@ void fxRotate(Surface& dst, int x, int y, const Surface& src, int sx, int sy, in
     fxdetail::CopyRect c;
     if (!fxdetail::clipCopy(dst, (long long)x - w / 2, (long long)y - h / 2, w, h, src, sx, sy, c))
       return;
-    for (int j = 0; j < c.h; ++j)
-      fxdetail::keyedCopyRow(dst.row(c.dy + j) + c.dx, src.row(c.sy + j) + c.sx, c.w, keyRgb);
+    fxdetail::keyedCopy(dst, src, c, keyRgb);
     return;
   }
   const Cell k = cellFor(src, sx, sy, w, h);

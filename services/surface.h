@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit drawing surface: the canvas, the picture slots and the sprite sheets.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace skyrend {
@@ -15,10 +16,15 @@ constexpr Pixel rgbPixel(int r, int g, int b) {
   return kOpaque | (Pixel(r & 0xFF) << 16) | (Pixel(g & 0xFF) << 8) | Pixel(b & 0xFF);
 }
 
+struct KeyedRuns;  // effects_internal.h
+
 struct Surface {
   int w = 0;
   int h = 0;
   std::vector<Pixel> px;  // row-major, stride == w
+  // Where the pixels that are not a key colour lie (indexKeyedRuns in
+  // effects.h), or null.
+  std::shared_ptr<const KeyedRuns> keyedRuns;
 
   Surface() = default;
   Surface(int width, int height, Pixel fill = kOpaque)

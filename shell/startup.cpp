@@ -29,6 +29,19 @@ const PictureSlot kPictureSlotTable[kPictureSlots] = {
 
 namespace {
 
+// The pictures drawn with a key colour, and that key: indexed once here, so
+// every keyed draw of them skips their key-coloured margins.
+constexpr struct {
+  int slot;
+  ColorRef key;
+} kKeyedPictures[] = {
+    {2, kKeyGreen},    {3, kKeyWhite},  {4, kKeyGreen},  {5, kKeyWhite},  {6, kKeyGreen},
+    {7, kKeyGreen},    {8, kKeyGreen},  {14, kKeyWhite}, {15, kKeyGreen}, {16, kKeyGreen},
+    {17, kKeyGreen},   {18, kKeyGreen}, {19, kKeyGreen}, {20, kKeyGreen}, {21, kKeyGreen},
+    {22, kKeyGreen},   {23, kKeyGreen}, {24, kKeyGreen}, {25, kKeyGreen}, {26, kKeyGreen},
+    {27, kKeyMagenta}, {28, kKeyWhite},
+};
+
 constexpr std::int32_t kExclusiveFullScreen = 1 + 16 + 64;  // full screen, exclusive, mode X
 constexpr std::int32_t kNormalCooperation = 8;
 
@@ -62,6 +75,10 @@ void setButton(ButtonControl& b, int x, int y, const Surface& face) {
 }
 
 }  // namespace
+
+void indexKeyedPictures(Game& g) {
+  for (const auto& k : kKeyedPictures) indexKeyedRuns(g.pics.PIC[k.slot], k.key);
+}
 
 void placeFirstFormation(Game& g) {
   CreateNewAsteroid(g, 1000, 80, 38);
@@ -112,6 +129,7 @@ void Form1Load(Game& g) {
   for (const PictureSlot& s : kPictureSlotTable) {
     g.pics.PIC[s.slot] = loadChecked(g, s.file, s.minW, s.minH);
   }
+  indexKeyedPictures(g);
   fxMosaic(g.BACK, 240, 200, 324, 94, g.pics.LOGO, 0, 0, 324, 94, 0, 0);
   g.MusicFile = "SOUND\\STARTGAME.MID";
   mciSend(g, "play " + g.MusicFile);

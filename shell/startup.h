@@ -17,6 +17,10 @@ void Form1Load(Game& g);
 // The first stage's seven formation enemies, as start-up places them.
 void placeFirstFormation(Game& g);
 
+// Indexes the key-coloured runs of the pictures drawn keyed (Form1Load does
+// it after loading; a copy of the pictures needs it again).
+void indexKeyedPictures(Game& g);
+
 // Seeds the five flak shells around the KJ1 plane (x before y within a
 // slot) and the ten missiles to the right, x from 800 over missileSpanX and
 // y from missileBaseY over missileSpanY.

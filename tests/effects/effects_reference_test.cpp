@@ -55,8 +55,19 @@ class Cases {
     c.y = between(-30, c.dst.h + 5);
     c.w = between(-2, 150);
     c.h = between(-2, 45);
+    // Sheets are indexed at start-up, mostly for the key they are drawn
+    // with: keyed draws then go run by run.
+    const int index = between(0, 3);
+    if (index == 1) indexKeyedRuns(c.src, c.key);
+    if (index == 2) indexKeyedRuns(c.src, keys[between(0, 3)]);
     c.sx = between(-60, c.src.w + 5);
     c.sy = between(-30, c.src.h + 5);
+    if (between(0, 3) == 0) {
+      // The whole picture, as a sprite of one cell is drawn.
+      c.sx = c.sy = 0;
+      c.w = c.src.w;
+      c.h = c.src.h;
+    }
     // Mostly equal sizes as the game passes them, sometimes not.
     c.sw = between(0, 3) ? c.w : between(-2, 150);
     c.sh = between(0, 3) ? c.h : between(-2, 45);
@@ -130,6 +141,37 @@ TEST(FxMatchesReference, MosaicOfEveryBlockSize) {
     };
   };
   expectSame("mosaic", 1500, 3, run(true), run(false));
+}
+
+TEST(FxMatchesReference, KeyedCopyOfIndexedAndPlainPictures) {
+  auto run = [&](bool fast) {
+    return [&, fast](Cases&, Case& c, Surface& d) {
+      if (fast)
+        fxRotate(d, c.x, c.y, c.src, c.sx, c.sy, c.w, c.h, 0, c.key, 0);
+      else
+        fxRotateReference(d, c.x, c.y, c.src, c.sx, c.sy, c.w, c.h, 0, c.key);
+    };
+  };
+  expectSame("keyed copy", 1500, 7, run(true), run(false));
+}
+
+TEST(FxKeyedRuns, ACopyOrAChangedPictureIsNeverDrawnFromAStaleIndex) {
+  std::mt19937 rng(8);
+  Surface sheet = test::fewColours(90, 30, rng, pixelFromColorRef(kKeyGreen));
+  indexKeyedRuns(sheet, kKeyGreen);
+  Surface copy = sheet;  // a new pixel store: drawn pixel by pixel
+  copy.px[5] = rgbPixel(1, 2, 3);
+  Surface drawn(100, 40), expected(100, 40);
+  fxRotate(drawn, 50, 20, copy, 0, 0, 90, 30, 0, kKeyGreen, 0);
+  fxRotateReference(expected, 50, 20, copy, 0, 0, 90, 30, 0, kKeyGreen);
+  EXPECT_EQ(drawn.px, expected.px);
+#ifdef SKYREND_CHECK_KEYED_RUNS
+  // Changed in place after indexing: a stale index is a fault, caught loudly.
+  sheet.px[0] = sheet.px[0] == pixelFromColorRef(kKeyGreen) ? rgbPixel(9, 9, 9)
+                                                            : pixelFromColorRef(kKeyGreen);
+  EXPECT_DEATH(fxRotate(drawn, 50, 20, sheet, 0, 0, 90, 30, 0, kKeyGreen, 0),
+               "changed after indexKeyedRuns");
+#endif
 }
 
 TEST(FxMatchesReference, HueAtAnyShift) {

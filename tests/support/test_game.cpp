@@ -46,6 +46,7 @@ void TestGame::loadPictures() {
     return g.pics;
   }();
   g.pics = loaded;
+  indexKeyedPictures(g);
   g.form.CM1.face = &g.pics.CM1Face;
   g.form.CM2.face = &g.pics.CM2Face;
   g.form.CM3.face = &g.pics.CM3Face;
