@@ -203,15 +203,21 @@ Reach reachWithin(long long centre, long long lo, long long hi, long long limit)
   return r;
 }
 
-// adds[i] belongs to distance k0 + i; draws those within [first, last] at
-// row + centre ± k.
-void addLightChunk(Pixel* row, long long centre, const Reach& r, long long k0, int n,
-                   const Pixel* adds) {
-  const long long k1 = k0 + n - 1;
-  const long long p0 = std::max(k0, r.plusFirst), p1 = std::min(k1, r.plusLast);
-  if (p0 <= p1) addSaturatedRow(row + centre + p0, adds + (p0 - k0), int(p1 - p0 + 1));
-  const long long m0 = std::max(k0, r.minusFirst), m1 = std::min(k1, r.minusLast);
-  if (m0 <= m1) addSaturatedRowMirrored(row + centre - m1, adds + (m0 - k0), int(m1 - m0 + 1));
+// Light for distances k0 .. k0 + n − 1 from the centre: adds[i] for k0 + i,
+// and the same backwards, mirrored[i] for k0 + n − 1 − i, for the side
+// where distances run against the columns.
+struct LightChunk {
+  long long k0, k1;
+  Pixel adds[kLightChunk];
+  Pixel mirrored[kLightChunk];
+};
+
+// Adds the chunk's light to row at centre ± k, for the k within reach.
+void addLightChunk(Pixel* row, long long centre, const Reach& r, const LightChunk& c) {
+  const long long p0 = std::max(c.k0, r.plusFirst), p1 = std::min(c.k1, r.plusLast);
+  if (p0 <= p1) addSaturatedRow(row + centre + p0, c.adds + (p0 - c.k0), int(p1 - p0 + 1));
+  const long long m0 = std::max(c.k0, r.minusFirst), m1 = std::min(c.k1, r.minusLast);
+  if (m0 <= m1) addSaturatedRow(row + centre - m1, c.mirrored + (c.k1 - m1), int(m1 - m0 + 1));
 }
 
 void lightRowPair(Surface& dst, long long x, long long y, long long dy, const LightShape& l) {
@@ -219,12 +225,16 @@ void lightRowPair(Surface& dst, long long x, long long y, long long dy, const Li
   const Reach across = reachWithin(x, 0, dst.w, reach);
   Pixel* below = y + dy < dst.h && y + dy >= 0 ? dst.row(int(y + dy)) : nullptr;
   Pixel* above = dy > 0 && y - dy >= 0 && y - dy < dst.h ? dst.row(int(y - dy)) : nullptr;
-  Pixel adds[kLightChunk];
+  LightChunk chunk;
   for (long long k0 = across.first; k0 <= across.last; k0 += kLightChunk) {
     const int n = int(std::min<long long>(kLightChunk, across.last - k0 + 1));
-    lightAddsRow(adds, int(k0), int(dy), n, l);
-    if (below) addLightChunk(below, x, across, k0, n, adds);
-    if (above) addLightChunk(above, x, across, k0, n, adds);
+    chunk.k0 = k0;
+    chunk.k1 = k0 + n - 1;
+    lightAddsRow(chunk.adds, int(k0), int(dy), n, l);
+    if (across.minusFirst <= std::min(chunk.k1, across.minusLast))
+      reverseRow(chunk.mirrored, chunk.adds, n);
+    if (below) addLightChunk(below, x, across, chunk);
+    if (above) addLightChunk(above, x, across, chunk);
   }
 }
 

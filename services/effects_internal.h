@@ -105,9 +105,10 @@ int lightLevel(long long d2, const LightShape& l);
 // first at offset (dx0, dy) from the centre. Needs radius < kWideLightRadius.
 constexpr long long kWideLightRadius = 46340;  // squared distances fit 31 bits
 void lightAddsRow(Pixel* adds, int dx0, int dy, int n, const LightShape& l);
-// Per channel, saturating at 255; the mirrored one adds adds[n − 1 − i] to d[i].
+// Per channel, saturating at 255.
 void addSaturatedRow(Pixel* d, const Pixel* adds, int n);
-void addSaturatedRowMirrored(Pixel* d, const Pixel* adds, int n);
+// d[i] = s[n − 1 − i]
+void reverseRow(Pixel* d, const Pixel* s, int n);
 
 }  // namespace fxdetail
 }  // namespace skyrend

@@ -38,6 +38,14 @@ inline Pixel packRgb(int r, int g, int b) {
   return kOpaque | (Pixel(r) << 16) | (Pixel(g) << 8) | Pixel(b);
 }
 
+// luma() of a whole pixel with two products: red and blue side by side in
+// one lane times (77 + 29·2^16) leaves 77R + 29B in the high half (77B in the
+// low half cannot carry into it), to which 150G and the rounding are added;
+// the sum is at most 65408, so it fits the high half.
+inline int lumaOfPixel(Pixel p) {
+  return int(((p & 0x00FF00FFu) * 0x001D004Du + (p & 0x0000FF00u) * 0x9600u + 0x00800000u) >> 24);
+}
+
 // Each 16-bit half of a lane holds one channel (R and B, or A and G) times
 // at most 255: x/255 rounded to nearest in both halves at once, exact for
 // 0..255·255 (the same as (x + 127.5) / 255 rounded down).
@@ -45,14 +53,6 @@ constexpr Pixel kLowChannels = 0x00FF00FFu;
 inline Pixel div255Pairs(Pixel x) {
   const Pixel t = x + 0x00800080u;
   return ((t + ((t >> 8) & kLowChannels)) >> 8) & kLowChannels;
-}
-
-// Byte by byte, saturating at 255, in whole 32-bit lanes: the sum without
-// carries between bytes, then every byte whose sum overflowed set to 255.
-inline Pixel addSaturated(Pixel p, Pixel a) {
-  const Pixel sum = ((p & 0x7F7F7F7Fu) + (a & 0x7F7F7F7Fu)) ^ ((p ^ a) & 0x80808080u);
-  const Pixel carries = ((p & a) | ((p | a) & ~sum)) & 0x80808080u;
-  return sum | ((carries >> 7) * 0xFFu);
 }
 
 }  // namespace
@@ -132,53 +132,63 @@ ROW_LOOP void blendRowLoop(Pixel* d, const Pixel* s, int n, int alpha, Pixel key
 }
 
 ROW_LOOP void hueRowLoop(Pixel* d, const Pixel* s, int n, const HueMatrix& h) {
-  // With rows summing to one, each channel is itself plus a weighted pull
-  // towards the other two: six products a pixel instead of nine. Copied
-  // out so the compiler knows the stores below cannot change them.
-  const int rg = h.m[0][1], rb = h.m[0][2], gb = h.m[1][2], gr = h.m[1][0];
-  const int br = h.m[2][0], bg = h.m[2][1];
+  // Copied out so the compiler knows the stores below cannot change them.
+  const int m00 = h.m[0][0], m01 = h.m[0][1], m02 = h.m[0][2];
+  const int m10 = h.m[1][0], m11 = h.m[1][1], m12 = h.m[1][2];
+  const int m20 = h.m[2][0], m21 = h.m[2][1], m22 = h.m[2][2];
   constexpr int half = 1 << (kHueBits - 1);
   for (int i = 0; i < n; ++i) {
     const int r = int(s[i] >> 16) & 0xFF, g = int(s[i] >> 8) & 0xFF, b = int(s[i]) & 0xFF;
-    d[i] = packRgb(clampByte(r + ((rg * (g - r) + rb * (b - r) + half) >> kHueBits)),
-                   clampByte(g + ((gr * (r - g) + gb * (b - g) + half) >> kHueBits)),
-                   clampByte(b + ((br * (r - b) + bg * (g - b) + half) >> kHueBits)));
+    d[i] = packRgb(clampByte((m00 * r + m01 * g + m02 * b + half) >> kHueBits),
+                   clampByte((m10 * r + m11 * g + m12 * b + half) >> kHueBits),
+                   clampByte((m20 * r + m21 * g + m22 * b + half) >> kHueBits));
   }
 }
 
 ROW_LOOP void saturationRowLoop(Pixel* d, const Pixel* s, int n, int gain) {
-  constexpr int half = 1 << (kSatBits - 1);
+  constexpr int one = 1 << kSatBits, half = one / 2;
   for (int i = 0; i < n; ++i) {
-    const int r = int(s[i] >> 16) & 0xFF, g = int(s[i] >> 8) & 0xFF, b = int(s[i]) & 0xFF;
-    const int grey = luma(r, g, b);
-    // grey + (c − grey)·gain is c·gain + grey·(1 − gain) with one product less.
-    d[i] = packRgb(clampByte(grey + (((r - grey) * gain + half) >> kSatBits)),
-                   clampByte(grey + (((g - grey) * gain + half) >> kSatBits)),
-                   clampByte(grey + (((b - grey) * gain + half) >> kSatBits)));
+    const Pixel p = s[i];
+    // c·gain + grey·(1 − gain), rounded: the grey part is shared by the three.
+    const int greyPart = lumaOfPixel(p) * (one - gain) + half;
+    const int r = int(p >> 16) & 0xFF, g = int(p >> 8) & 0xFF, b = int(p) & 0xFF;
+    d[i] = packRgb(clampByte((r * gain + greyPart) >> kSatBits),
+                   clampByte((g * gain + greyPart) >> kSatBits),
+                   clampByte((b * gain + greyPart) >> kSatBits));
   }
 }
 
 ROW_LOOP void lightAddsRowLoop(Pixel* adds, int dx0, int dy, int n, const LightShape& l) {
   const int r2 = int(l.r2), core2 = int(l.core2), dy2 = dy * dy;
   const float r = l.r, invSpan = l.invSpan;
-  const int fullR = l.full[0], fullG = l.full[1], fullB = l.full[2];
+  // Red and blue side by side in one lane: each times a level of at most
+  // 256 stays within its 16 bits.
+  const Pixel fullRB = Pixel(l.full[0]) << 16 | Pixel(l.full[2]), fullG = Pixel(l.full[1]);
   for (int i = 0; i < n; ++i) {
     const int dx = dx0 + i, d2 = dx * dx + dy2;
     // The same numbers as lightLevel, with selects for its early returns.
     int level = smoothLevel(clampUnit((r - std::sqrt(float(d2))) * invSpan));
     level = d2 <= core2 ? 256 : level;
     level = d2 < r2 ? level : 0;
-    adds[i] = (Pixel((fullR * level + 128) >> 8) << 16) | (Pixel((fullG * level + 128) >> 8) << 8) |
-              Pixel((fullB * level + 128) >> 8);
+    const Pixel rb = ((fullRB * Pixel(level) + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const Pixel g = ((fullG * Pixel(level) + 0x80u) >> 8) << 8;
+    adds[i] = rb | g;
   }
 }
 
 ROW_LOOP void addSaturatedRowLoop(Pixel* d, const Pixel* adds, int n) {
-  for (int i = 0; i < n; ++i) d[i] = addSaturated(d[i], adds[i]);
+  // Byte by byte, as d + min(add, room left below 255): the compiler turns
+  // that into a handful of byte-wide vector operations.
+  auto* db = reinterpret_cast<std::uint8_t*>(d);
+  const auto* ab = reinterpret_cast<const std::uint8_t*>(adds);
+  for (int i = 0; i < 4 * n; ++i) {
+    const std::uint8_t room = std::uint8_t(255 - db[i]);
+    db[i] = std::uint8_t(db[i] + (ab[i] < room ? ab[i] : room));
+  }
 }
 
-ROW_LOOP void addSaturatedRowMirroredLoop(Pixel* d, const Pixel* adds, int n) {
-  for (int i = 0; i < n; ++i) d[i] = addSaturated(d[i], adds[n - 1 - i]);
+ROW_LOOP void reverseRowLoop(Pixel* d, const Pixel* s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = s[n - 1 - i];
 }
 
 #undef ROW_LOOP
@@ -201,7 +211,8 @@ struct RowLoops {
   decltype(&hueRow) hue;
   decltype(&saturationRow) saturation;
   decltype(&lightAddsRow) lightAdds;
-  decltype(&addSaturatedRow) addSaturated, addSaturatedMirrored;
+  decltype(&addSaturatedRow) addSaturated;
+  decltype(&reverseRow) reverse;
 };
 
 template <bool Avx2, auto Loop>
@@ -218,7 +229,7 @@ constexpr RowLoops rowLoops() {
           entry<Avx2, andRowLoop>(),          entry<Avx2, keyedCopyRowLoop>(),
           entry<Avx2, blendRowLoop>(),        entry<Avx2, hueRowLoop>(),
           entry<Avx2, saturationRowLoop>(),   entry<Avx2, lightAddsRowLoop>(),
-          entry<Avx2, addSaturatedRowLoop>(), entry<Avx2, addSaturatedRowMirroredLoop>()};
+          entry<Avx2, addSaturatedRowLoop>(), entry<Avx2, reverseRowLoop>()};
 }
 
 constexpr RowLoops kBaseline = rowLoops<false>();
@@ -266,8 +277,6 @@ void lightAddsRow(Pixel* adds, int dx0, int dy, int n, const LightShape& l) {
   active()->lightAdds(adds, dx0, dy, n, l);
 }
 void addSaturatedRow(Pixel* d, const Pixel* adds, int n) { active()->addSaturated(d, adds, n); }
-void addSaturatedRowMirrored(Pixel* d, const Pixel* adds, int n) {
-  active()->addSaturatedMirrored(d, adds, n);
-}
+void reverseRow(Pixel* d, const Pixel* s, int n) { active()->reverse(d, s, n); }
 
 }  // namespace skyrend::fxdetail
