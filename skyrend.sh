@@ -67,7 +67,7 @@ case "${1:-}" in
     build out/bench -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF -DSKYREND_BENCH=ON
     # Any arguments go to every benchmark, e.g. --benchmark_repetitions=5
     # --benchmark_report_aggregates_only=true for medians.
-    for b in effects_bench reference_bench; do
+    for b in effects_bench reference_bench frame_bench; do
       out/bench/"$b" "$@"
     done
     ;;

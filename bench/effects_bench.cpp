@@ -136,7 +136,7 @@ CANVAS_BENCH(BM_Rotate)
     ->Args({256, 0})
     ->Args({256, 37});
 CANVAS_BENCH(BM_AlphaBlend256);
-CANVAS_BENCH(BM_MosaicCanvas)->ArgName("block")->Arg(4);
+CANVAS_BENCH(BM_MosaicCanvas)->ArgName("block")->Arg(2)->Arg(4)->Arg(6);
 CANVAS_BENCH(BM_HueCanvas);
 CANVAS_BENCH(BM_SaturationCanvas);
 CANVAS_BENCH(BM_Light)->ArgName("radius")->Arg(100)->Arg(1000);

@@ -146,16 +146,48 @@ void keyedRows(Surface& dst, const Surface& src, const CopyRect& c, Pixel keyRgb
 
 // ---- Mosaic ----
 
+// n whole squares of B pixels: B known to the compiler, each square is a few
+// stores, where a general fill would cost a loop of its own per square (the
+// title's start goes through blocks of 2 to 6 over the whole canvas).
+template <int B>
+void wholeSquares(Pixel* d, const Pixel* s, long long n) {
+  for (long long q = 0; q < n; ++q) {
+    const Pixel p = s[q * B] | kOpaque;
+    for (int j = 0; j < B; ++j) d[q * B + j] = p;
+  }
+}
+
+void wholeSquares(Pixel* d, const Pixel* s, long long n, long long block) {
+  switch (block) {
+    case 2:
+      return wholeSquares<2>(d, s, n);
+    case 3:
+      return wholeSquares<3>(d, s, n);
+    case 4:
+      return wholeSquares<4>(d, s, n);
+    case 5:
+      return wholeSquares<5>(d, s, n);
+    case 6:
+      return wholeSquares<6>(d, s, n);
+    case 7:
+      return wholeSquares<7>(d, s, n);
+    case 8:
+      return wholeSquares<8>(d, s, n);
+    default:
+      for (long long q = 0; q < n; ++q)
+        std::fill(d + q * block, d + (q + 1) * block, s[q * block] | kOpaque);
+  }
+}
+
 // One destination row of squares: columns [c0, c1) of the rectangle, squares
 // starting at multiples of block, each the colour of its first drawn pixel.
 void mosaicRow(Pixel* d, const Pixel* s, long long c0, long long c1, long long block) {
-  long long c = c0;
-  while (c < c1) {
-    const long long end = std::min(c1, (c / block + 1) * block);
-    const Pixel p = s[c - c0] | kOpaque;
-    std::fill(d + (c - c0), d + (end - c0), p);
-    c = end;
-  }
+  // A square cut by the left edge, then whole squares, then one cut by the right.
+  const long long firstEnd = std::min(c1, (c0 / block + 1) * block);
+  std::fill(d, d + (firstEnd - c0), s[0] | kOpaque);
+  const long long whole = (c1 - firstEnd) / block, lastStart = firstEnd + whole * block;
+  wholeSquares(d + (firstEnd - c0), s + (firstEnd - c0), whole, block);
+  if (lastStart < c1) std::fill(d + (lastStart - c0), d + (c1 - c0), s[lastStart - c0] | kOpaque);
 }
 
 void mosaic(Surface& dst, const Surface& src, const CopyRect& c, long long left, long long top,
