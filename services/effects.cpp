@@ -74,21 +74,37 @@ void checkRunsStillHold([[maybe_unused]] const Pixel* row, [[maybe_unused]] int 
 
 // Calls op(dstPixels, packedPixels, n) for each run of drawn pixels of the
 // copy, the source pixels taken from the index, where they lie packed.
+// The copy covers whole rows of the picture, as for a picture of one cell or
+// a sheet of cells stacked up: its runs follow one another in the index.
+bool coversWholeRows(const CopyRect& c, const KeyedRuns& k) { return c.sx == 0 && c.w == k.w; }
+
+struct WholeRowRuns {
+  const KeyedRuns::Run *first, *last;
+  std::ptrdiff_t origin, rowStep;  // run r lands at dst.px[origin + r.y·rowStep + r.begin]
+};
+
+WholeRowRuns wholeRowRuns(const Surface& dst, const Surface& src, const CopyRect& c,
+                          const KeyedRuns& k) {
+  for (int y = c.sy; y < c.sy + c.h; ++y) {
+    checkRunsStillHold(src.row(y), 0, k.w, k.runs.data() + k.rowFirst[std::size_t(y)],
+                       k.runs.data() + k.rowFirst[std::size_t(y) + 1], k);
+  }
+  const std::ptrdiff_t rowStep = dst.w;
+  return {k.runs.data() + k.rowFirst[std::size_t(c.sy)],
+          k.runs.data() + k.rowFirst[std::size_t(c.sy + c.h)],
+          std::ptrdiff_t(c.dy - c.sy) * rowStep + c.dx, rowStep};
+}
+
+// Calls op(dstPixels, packedPixels, n) for each run of drawn pixels of the
+// copy, the source pixels taken from the index, where they lie packed.
 template <class Op>
 void forEachRun(Surface& dst, const Surface& src, const CopyRect& c, const KeyedRuns& k, Op op) {
   const int left = c.sx, right = c.sx + c.w;
-  if (left == 0 && right == k.w) {
-    // Whole rows, as for a picture of one cell or a sheet of cells stacked
-    // up: one pass over their runs, with nothing to cut.
-    const KeyedRuns::Run* run = k.runs.data() + k.rowFirst[std::size_t(c.sy)];
-    const KeyedRuns::Run* last = k.runs.data() + k.rowFirst[std::size_t(c.sy + c.h)];
-    for (int y = c.sy; y < c.sy + c.h; ++y) {
-      checkRunsStillHold(src.row(y), left, right, k.runs.data() + k.rowFirst[std::size_t(y)],
-                         k.runs.data() + k.rowFirst[std::size_t(y) + 1], k);
-    }
-    const std::ptrdiff_t rowStep = dst.w, origin = std::ptrdiff_t(c.dy - c.sy) * rowStep + c.dx;
-    for (; run != last; ++run) {
-      op(dst.px.data() + origin + run->y * rowStep + run->begin, k.packed.data() + run->packed,
+  if (coversWholeRows(c, k)) {
+    // One pass over the runs, with nothing to cut.
+    const WholeRowRuns w = wholeRowRuns(dst, src, c, k);
+    for (const KeyedRuns::Run* run = w.first; run != w.last; ++run) {
+      op(dst.px.data() + w.origin + run->y * w.rowStep + run->begin, k.packed.data() + run->packed,
          run->end - run->begin);
     }
     return;
@@ -109,27 +125,6 @@ void forEachRun(Surface& dst, const Surface& src, const CopyRect& c, const Keyed
       const int begin = std::max(run->begin, left), end = std::min(run->end, right);
       op(d + (begin - left), k.packed.data() + run->packed + (begin - run->begin), end - begin);
     }
-  }
-}
-
-// Copies a run of n pixels in blocks of 8 (of 4 below 8), the last block
-// overlapping the one before, so that a run of any length costs a handful of
-// vector moves and no loop tail: runs are short, 20 to 30 pixels in our
-// sprites. The source is the index's packed store, so the two never overlap.
-template <int Block>
-inline void copyBlock(Pixel* d, const Pixel* s) {
-  std::memcpy(d, s, Block * sizeof(Pixel));
-}
-
-inline void copyRun(Pixel* d, const Pixel* s, int n) {
-  if (n >= 8) {
-    for (int i = 0; i + 8 < n; i += 8) copyBlock<8>(d + i, s + i);
-    copyBlock<8>(d + n - 8, s + n - 8);
-  } else if (n >= 4) {
-    copyBlock<4>(d, s);
-    copyBlock<4>(d + n - 4, s + n - 4);
-  } else {
-    for (int i = 0; i < n; ++i) d[i] = s[i];
   }
 }
 
@@ -323,9 +318,16 @@ const KeyedRuns* keyedRunsFor(const Surface& src, Pixel keyRgb) {
 }
 
 void keyedCopy(Surface& dst, const Surface& src, const CopyRect& c, Pixel keyRgb) {
-  auto keyedRow = [&](Pixel* d, const Pixel* s, int n) { keyedCopyRow(d, s, n, keyRgb); };
-  keyedRows(
-      dst, src, c, keyRgb, [](Pixel* d, const Pixel* s, int n) { copyRun(d, s, n); }, keyedRow);
+  const KeyedRuns* k = keyedRunsFor(src, keyRgb);
+  if (!k) {
+    forEachRow(dst, src, c,
+               [&](Pixel* d, const Pixel* s, int n) { keyedCopyRow(d, s, n, keyRgb); });
+  } else if (coversWholeRows(c, *k)) {
+    const WholeRowRuns w = wholeRowRuns(dst, src, c, *k);
+    copyRuns(dst.px.data(), w.origin, w.rowStep, w.first, w.last, k->packed.data());
+  } else {
+    forEachRun(dst, src, c, *k, [](Pixel* d, const Pixel* s, int n) { copyRun(d, s, n); });
+  }
 }
 
 bool usable(const Surface& s) {

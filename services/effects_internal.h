@@ -6,7 +6,9 @@
 // branches, built with -O3 so the compiler turns them into vector code, once
 // for any x86-64 and once for AVX2 (effects_rows.cpp). The routines in
 // effects.cpp only clip and walk the rows.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -105,6 +107,30 @@ int lightLevel(long long d2, const LightShape& l);
 // first at offset (dx0, dy) from the centre. Needs radius < kWideLightRadius.
 constexpr long long kWideLightRadius = 46340;  // squared distances fit 31 bits
 void lightAddsRow(Pixel* adds, int dx0, int dy, int n, const LightShape& l);
+// Copies runs [run, last) of an index's packed pixels to
+// base[origin + r.y·rowStep + r.begin]: a keyed copy of whole rows.
+void copyRuns(Pixel* base, std::ptrdiff_t origin, std::ptrdiff_t rowStep, const KeyedRuns::Run* run,
+              const KeyedRuns::Run* last, const Pixel* packed);
+
+// A run of n pixels between stores that do not overlap, in blocks of 8 (of 4
+// below 8), the last block overlapping the one before: a handful of vector
+// moves and no loop tail for runs of any length (ours are 20 to 30 pixels).
+template <int Block>
+inline void copyBlock(Pixel* d, const Pixel* s) {
+  std::memcpy(d, s, Block * sizeof(Pixel));
+}
+inline void copyRun(Pixel* d, const Pixel* s, int n) {
+  if (n >= 8) {
+    for (int i = 0; i + 8 < n; i += 8) copyBlock<8>(d + i, s + i);
+    copyBlock<8>(d + n - 8, s + n - 8);
+  } else if (n >= 4) {
+    copyBlock<4>(d, s);
+    copyBlock<4>(d + n - 4, s + n - 4);
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
 // Per channel, saturating at 255.
 void addSaturatedRow(Pixel* d, const Pixel* adds, int n);
 // d[i] = s[n − 1 − i]

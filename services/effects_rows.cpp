@@ -187,6 +187,14 @@ ROW_LOOP void addSaturatedRowLoop(Pixel* d, const Pixel* adds, int n) {
   }
 }
 
+ROW_LOOP void copyRunsLoop(Pixel* base, std::ptrdiff_t origin, std::ptrdiff_t rowStep,
+                           const KeyedRuns::Run* run, const KeyedRuns::Run* last,
+                           const Pixel* packed) {
+  for (; run != last; ++run)
+    copyRun(base + origin + run->y * rowStep + run->begin, packed + run->packed,
+            run->end - run->begin);
+}
+
 ROW_LOOP void reverseRowLoop(Pixel* d, const Pixel* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = s[n - 1 - i];
 }
@@ -213,6 +221,7 @@ struct RowLoops {
   decltype(&lightAddsRow) lightAdds;
   decltype(&addSaturatedRow) addSaturated;
   decltype(&reverseRow) reverse;
+  decltype(&copyRuns) runs;
 };
 
 template <bool Avx2, auto Loop>
@@ -229,7 +238,8 @@ constexpr RowLoops rowLoops() {
           entry<Avx2, andRowLoop>(),          entry<Avx2, keyedCopyRowLoop>(),
           entry<Avx2, blendRowLoop>(),        entry<Avx2, hueRowLoop>(),
           entry<Avx2, saturationRowLoop>(),   entry<Avx2, lightAddsRowLoop>(),
-          entry<Avx2, addSaturatedRowLoop>(), entry<Avx2, reverseRowLoop>()};
+          entry<Avx2, addSaturatedRowLoop>(), entry<Avx2, reverseRowLoop>(),
+          entry<Avx2, copyRunsLoop>()};
 }
 
 constexpr RowLoops kBaseline = rowLoops<false>();
@@ -278,5 +288,9 @@ void lightAddsRow(Pixel* adds, int dx0, int dy, int n, const LightShape& l) {
 }
 void addSaturatedRow(Pixel* d, const Pixel* adds, int n) { active()->addSaturated(d, adds, n); }
 void reverseRow(Pixel* d, const Pixel* s, int n) { active()->reverse(d, s, n); }
+void copyRuns(Pixel* base, std::ptrdiff_t origin, std::ptrdiff_t rowStep, const KeyedRuns::Run* run,
+              const KeyedRuns::Run* last, const Pixel* packed) {
+  active()->runs(base, origin, rowStep, run, last, packed);
+}
 
 }  // namespace skyrend::fxdetail
