@@ -44,9 +44,10 @@ const KeyedRuns* keyedRunsFor(const Surface& src, Pixel keyRgb);
 // The row loops come in sets, one per instruction set. The widest set the
 // processor can run is in use from the start; tests switch sets to hold each
 // to the reference routines.
-enum class RowLoopSet { Baseline, Avx2 };
+enum class RowLoopSet { Baseline, Avx2, Avx512 };
 bool rowLoopSetAvailable(RowLoopSet set);
-void useRowLoopSet(RowLoopSet set);
+void useRowLoopSet(RowLoopSet set);  // the baseline where `set` is not available
+void useWidestRowLoopSet();
 
 // A copy between two surfaces cut down to what both can hold: dst pixels
 // (dx..dx+w, dy..dy+h) take src pixels (sx..sx+w, sy..sy+h), all inside.

@@ -3,11 +3,13 @@
 // branches, channel pairs packed into one lane where that saves work.
 // This file is built with -O3 (services/CMakeLists.txt).
 //
-// On x86-64 every loop is built twice, for the baseline every such processor
-// has (SSE2) and for AVX2, and the set the processor can run is picked when
-// the program starts. The two give the same pictures to the bit, since only
-// integer and correctly rounded float operations are used (no fused
-// multiply-add); the tests hold each set to the reference routines.
+// On x86-64 every loop is built three times, for the baseline every such
+// processor has (SSE2), for AVX2 and for AVX-512 (whose masks, three-way
+// logic and narrowing moves shorten the same loops even at 256 bits), and
+// the widest set the processor can run is picked when the program starts.
+// They give the same pictures to the bit, since only integer and correctly
+// rounded float operations are used (no fused multiply-add); the tests hold
+// each set to the reference routines.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -15,7 +17,7 @@
 #include "services/effects_internal.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
-#define SKYREND_HAS_AVX2_LOOPS 1
+#define SKYREND_HAS_WIDE_LOOPS 1
 #endif
 
 namespace skyrend::fxdetail {
@@ -207,8 +209,11 @@ struct Entry;
 template <class... Args, void (*Loop)(Args...)>
 struct Entry<Loop> {
   static void baseline(Args... args) { Loop(args...); }
-#if SKYREND_HAS_AVX2_LOOPS
+#if SKYREND_HAS_WIDE_LOOPS
   [[gnu::target("avx2")]] static void avx2(Args... args) { Loop(args...); }
+  [[gnu::target("avx2,avx512f,avx512bw,avx512vl,avx512dq")]] static void avx512(Args... args) {
+    Loop(args...);
+  }
 #endif
 };
 
@@ -224,51 +229,68 @@ struct RowLoops {
   decltype(&copyRuns) runs;
 };
 
-template <bool Avx2, auto Loop>
+template <RowLoopSet Set, auto Loop>
 constexpr auto entry() {
-  if constexpr (Avx2)
+  if constexpr (Set == RowLoopSet::Avx512)
+    return &Entry<Loop>::avx512;
+  else if constexpr (Set == RowLoopSet::Avx2)
     return &Entry<Loop>::avx2;
   else
     return &Entry<Loop>::baseline;
 }
 
-template <bool Avx2>
+template <RowLoopSet Set>
 constexpr RowLoops rowLoops() {
-  return {entry<Avx2, copyRowLoop>(),         entry<Avx2, mergePaintRowLoop>(),
-          entry<Avx2, andRowLoop>(),          entry<Avx2, keyedCopyRowLoop>(),
-          entry<Avx2, blendRowLoop>(),        entry<Avx2, hueRowLoop>(),
-          entry<Avx2, saturationRowLoop>(),   entry<Avx2, lightAddsRowLoop>(),
-          entry<Avx2, addSaturatedRowLoop>(), entry<Avx2, reverseRowLoop>(),
-          entry<Avx2, copyRunsLoop>()};
+  return {entry<Set, copyRowLoop>(),         entry<Set, mergePaintRowLoop>(),
+          entry<Set, andRowLoop>(),          entry<Set, keyedCopyRowLoop>(),
+          entry<Set, blendRowLoop>(),        entry<Set, hueRowLoop>(),
+          entry<Set, saturationRowLoop>(),   entry<Set, lightAddsRowLoop>(),
+          entry<Set, addSaturatedRowLoop>(), entry<Set, reverseRowLoop>(),
+          entry<Set, copyRunsLoop>()};
 }
 
-constexpr RowLoops kBaseline = rowLoops<false>();
-#if SKYREND_HAS_AVX2_LOOPS
-constexpr RowLoops kAvx2 = rowLoops<true>();
+constexpr RowLoops kBaseline = rowLoops<RowLoopSet::Baseline>();
+#if SKYREND_HAS_WIDE_LOOPS
+constexpr RowLoops kAvx2 = rowLoops<RowLoopSet::Avx2>();
+constexpr RowLoops kAvx512 = rowLoops<RowLoopSet::Avx512>();
 #endif
 
+// The set asked for, or null where the processor cannot run it.
 const RowLoops* loopsFor(RowLoopSet set) {
-#if SKYREND_HAS_AVX2_LOOPS
+  if (set == RowLoopSet::Baseline) return &kBaseline;
+#if SKYREND_HAS_WIDE_LOOPS
   __builtin_cpu_init();  // may run before the runtime's own start-up did
   if (set == RowLoopSet::Avx2 && __builtin_cpu_supports("avx2")) return &kAvx2;
+  if (set == RowLoopSet::Avx512 && __builtin_cpu_supports("avx2") &&
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq"))
+    return &kAvx512;
 #endif
-  (void)set;
+  return nullptr;
+}
+
+const RowLoops* widestLoops() {
+  for (auto set : {RowLoopSet::Avx512, RowLoopSet::Avx2})
+    if (const RowLoops* loops = loopsFor(set)) return loops;
   return &kBaseline;
 }
 
 // Chosen on first use, so a drawing made during static start-up finds it set.
 const RowLoops*& active() {
-  static const RowLoops* loops = loopsFor(RowLoopSet::Avx2);
+  static const RowLoops* loops = widestLoops();
   return loops;
 }
 
 }  // namespace
 
-bool rowLoopSetAvailable(RowLoopSet set) {
-  return set == RowLoopSet::Baseline || loopsFor(set) != &kBaseline;
+bool rowLoopSetAvailable(RowLoopSet set) { return loopsFor(set) != nullptr; }
+
+void useRowLoopSet(RowLoopSet set) {
+  const RowLoops* loops = loopsFor(set);
+  active() = loops ? loops : &kBaseline;
 }
 
-void useRowLoopSet(RowLoopSet set) { active() = loopsFor(set); }
+void useWidestRowLoopSet() { active() = widestLoops(); }
 
 void copyRow(Pixel* d, const Pixel* s, int n) { active()->copy(d, s, n); }
 void mergePaintRow(Pixel* d, const Pixel* s, int n) { active()->mergePaint(d, s, n); }

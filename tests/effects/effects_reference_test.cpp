@@ -83,10 +83,13 @@ class Cases {
 void expectSame(const char* what, int cases, unsigned seed,
                 const std::function<void(Cases&, Case&, Surface&)>& fast,
                 const std::function<void(Cases&, Case&, Surface&)>& slow) {
-  for (auto set : {fxdetail::RowLoopSet::Baseline, fxdetail::RowLoopSet::Avx2}) {
+  using fxdetail::RowLoopSet;
+  const std::pair<RowLoopSet, const char*> sets[] = {{RowLoopSet::Baseline, "baseline"},
+                                                     {RowLoopSet::Avx2, "AVX2"},
+                                                     {RowLoopSet::Avx512, "AVX-512"}};
+  for (const auto& [set, setName] : sets) {
     if (!fxdetail::rowLoopSetAvailable(set)) continue;
     fxdetail::useRowLoopSet(set);
-    const char* setName = set == fxdetail::RowLoopSet::Avx2 ? "AVX2" : "baseline";
     Cases gen(seed);
     for (int i = 0; i < cases; ++i) {
       Case c = gen.next();
@@ -100,7 +103,7 @@ void expectSame(const char* what, int cases, unsigned seed,
                             << c.describe();
     }
   }
-  fxdetail::useRowLoopSet(fxdetail::RowLoopSet::Avx2);  // the widest there is, as at start
+  fxdetail::useWidestRowLoopSet();  // as at start
 }
 
 TEST(FxMatchesReference, BitBltInEveryRasterOperation) {
