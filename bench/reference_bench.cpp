@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "services/effects.h"
+#include "services/effects_internal.h"
 #include "services/sdl/sdl_handles.h"
 #include "services/sdl/sdl_pictures.h"
 #include "services/sdl/sdl_platform.h"
@@ -481,8 +482,34 @@ Art loadArt(PictureFiles& pictures) {
 }  // namespace
 }  // namespace skyrend
 
+// --loops=baseline|sse42|avx2|avx512 times our routines with that set of row
+// loops instead of the widest the processor has: what a plain x86-64 gets.
+bool chooseRowLoops(int& argc, char** argv) {
+  using skyrend::fxdetail::RowLoopSet;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--loops=", 0) != 0) continue;
+    const std::string name = arg.substr(8);
+    const RowLoopSet set = name == "avx512"  ? RowLoopSet::Avx512
+                           : name == "avx2"  ? RowLoopSet::Avx2
+                           : name == "sse42" ? RowLoopSet::Sse42
+                                             : RowLoopSet::Baseline;
+    if ((name != "baseline" && name != "sse42" && name != "avx2" && name != "avx512") ||
+        !skyrend::fxdetail::rowLoopSetAvailable(set)) {
+      std::fprintf(stderr, "--loops: %s is not a set this processor can run\n", name.c_str());
+      return false;
+    }
+    skyrend::fxdetail::useRowLoopSet(set);
+    std::copy(argv + i + 1, argv + argc, argv + i);
+    --argc;
+    --i;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   using namespace skyrend;
+  if (!chooseRowLoops(argc, argv)) return 2;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -44,7 +44,7 @@ const KeyedRuns* keyedRunsFor(const Surface& src, Pixel keyRgb);
 // The row loops come in sets, one per instruction set. The widest set the
 // processor can run is in use from the start; tests switch sets to hold each
 // to the reference routines.
-enum class RowLoopSet { Baseline, Avx2, Avx512 };
+enum class RowLoopSet { Baseline, Sse42, Avx2, Avx512 };
 bool rowLoopSetAvailable(RowLoopSet set);
 void useRowLoopSet(RowLoopSet set);  // the baseline where `set` is not available
 void useWidestRowLoopSet();

@@ -3,10 +3,12 @@
 // branches, channel pairs packed into one lane where that saves work.
 // This file is built with -O3 (services/CMakeLists.txt).
 //
-// On x86-64 every loop is built three times, for the baseline every such
-// processor has (SSE2), for AVX2 and for AVX-512 (whose masks, three-way
-// logic and narrowing moves shorten the same loops even at 256 bits), and
-// the widest set the processor can run is picked when the program starts.
+// On x86-64 every loop is built four times: for the baseline every such
+// processor has (SSE2), for SSE4.2 (the 32-bit multiplies, minimums and
+// maximums that SSE2 lacks; nearly every x86-64 in use has it), for AVX2 and
+// for AVX-512 (whose masks, three-way logic and narrowing moves shorten the
+// same loops even at 256 bits). The widest set the processor can run is
+// picked when the program starts.
 // They give the same pictures to the bit, since only integer and correctly
 // rounded float operations are used (no fused multiply-add); the tests hold
 // each set to the reference routines.
@@ -210,6 +212,7 @@ template <class... Args, void (*Loop)(Args...)>
 struct Entry<Loop> {
   static void baseline(Args... args) { Loop(args...); }
 #if SKYREND_HAS_WIDE_LOOPS
+  [[gnu::target("sse4.2,popcnt")]] static void sse42(Args... args) { Loop(args...); }
   [[gnu::target("avx2")]] static void avx2(Args... args) { Loop(args...); }
   [[gnu::target("avx2,avx512f,avx512bw,avx512vl,avx512dq")]] static void avx512(Args... args) {
     Loop(args...);
@@ -235,6 +238,8 @@ constexpr auto entry() {
     return &Entry<Loop>::avx512;
   else if constexpr (Set == RowLoopSet::Avx2)
     return &Entry<Loop>::avx2;
+  else if constexpr (Set == RowLoopSet::Sse42)
+    return &Entry<Loop>::sse42;
   else
     return &Entry<Loop>::baseline;
 }
@@ -251,6 +256,7 @@ constexpr RowLoops rowLoops() {
 
 constexpr RowLoops kBaseline = rowLoops<RowLoopSet::Baseline>();
 #if SKYREND_HAS_WIDE_LOOPS
+constexpr RowLoops kSse42 = rowLoops<RowLoopSet::Sse42>();
 constexpr RowLoops kAvx2 = rowLoops<RowLoopSet::Avx2>();
 constexpr RowLoops kAvx512 = rowLoops<RowLoopSet::Avx512>();
 #endif
@@ -260,6 +266,9 @@ const RowLoops* loopsFor(RowLoopSet set) {
   if (set == RowLoopSet::Baseline) return &kBaseline;
 #if SKYREND_HAS_WIDE_LOOPS
   __builtin_cpu_init();  // may run before the runtime's own start-up did
+  if (set == RowLoopSet::Sse42 && __builtin_cpu_supports("sse4.2") &&
+      __builtin_cpu_supports("popcnt"))
+    return &kSse42;
   if (set == RowLoopSet::Avx2 && __builtin_cpu_supports("avx2")) return &kAvx2;
   if (set == RowLoopSet::Avx512 && __builtin_cpu_supports("avx2") &&
       __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -270,7 +279,7 @@ const RowLoops* loopsFor(RowLoopSet set) {
 }
 
 const RowLoops* widestLoops() {
-  for (auto set : {RowLoopSet::Avx512, RowLoopSet::Avx2})
+  for (auto set : {RowLoopSet::Avx512, RowLoopSet::Avx2, RowLoopSet::Sse42})
     if (const RowLoops* loops = loopsFor(set)) return loops;
   return &kBaseline;
 }
