@@ -134,7 +134,9 @@ void rotateRows(Surface& dst, int x, int y, const Surface& src, const Cell& k, c
     const Pixel* pixels = src.px.data();
     for (long long i = i0; i < i1; ++i, u += stepU, v += stepV) {
       const Pixel p = pixels[k.base + (v >> kPosBits) * stride + (u >> kPosBits)];
-      if ((p & kRgbMask) != keyRgb) out[i] = p | kOpaque;
+      // A select, not a branch: key and sprite alternate unpredictably along
+      // a turned row.
+      out[i] = (p & kRgbMask) == keyRgb ? out[i] : p | kOpaque;
     }
   }
 }
