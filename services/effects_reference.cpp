@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "services/effects_internal.h"
 
@@ -131,6 +132,9 @@ void light(Surface& dst, int x, int y, ColorRef colour, int radius, int strength
   for (int py = 0; py < dst.h; ++py)
     for (int px = 0; px < dst.w; ++px) {
       const long long dx = (long long)px - x, dy = (long long)py - y;
+      // Farther than the radius along either axis: unlit, and the square
+      // of the distance might not even fit.
+      if (std::abs(dx) >= radius || std::abs(dy) >= radius) continue;
       const int level = fxdetail::lightLevel(dx * dx + dy * dy, l);
       Pixel& d = dst.at(px, py);
       int rgb[3];

@@ -1,7 +1,8 @@
 // Drives every effects routine with surfaces and arguments taken from the
-// fuzz input. Besides the sanitizers' checks it aborts when a routine changes
-// a pixel outside what it may touch, leaves a pixel not opaque, or when the
-// fast rotate and the reference disagree.
+// fuzz input, with any set of row loops and with or without an index of the
+// source's keyed runs. Besides the sanitizers' checks it aborts when a
+// routine changes a pixel outside what it may touch, leaves a pixel not
+// opaque, or draws anything else than its slow reference.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <limits>
 
 #include "services/effects.h"
+#include "services/effects_internal.h"
+#include "services/effects_reference.h"
 
 namespace skyrend {
 namespace {
@@ -86,6 +89,15 @@ void checkChanges(const Surface& before, const Surface& after, MayChange mayChan
     }
 }
 
+// Runs `fast` on dst and `slow` on a copy of it, which must then agree.
+template <class Fast, class Slow>
+void againstReference(Surface& dst, Fast fast, Slow slow, const char* what) {
+  Surface reference = dst;
+  fast(dst);
+  slow(reference);
+  require(dst.px == reference.px, what);
+}
+
 void runOne(FuzzedDataProvider& in, Surface& dst, const Surface& src) {
   const Surface before = dst;
   const int x = coordinate(in), y = coordinate(in), w = coordinate(in), h = coordinate(in);
@@ -101,7 +113,10 @@ void runOne(FuzzedDataProvider& in, Surface& dst, const Surface& src) {
   switch (in.ConsumeIntegralInRange(0, 7)) {
     case 0: {
       const std::int32_t rop = in.PickValueInArray({SRCCOPY, MERGEPAINT, SRCAND, 0});
-      fxBitBlt(dst, x, y, w, h, src, sx, sy, rop);
+      againstReference(
+          dst, [&](Surface& d) { fxBitBlt(d, x, y, w, h, src, sx, sy, rop); },
+          [&](Surface& d) { reference::bitBlt(d, x, y, w, h, src, sx, sy, rop); },
+          "fxBitBlt differs from the reference");
       checkChanges(before, dst, copied(w, h));
       break;
     }
@@ -114,27 +129,52 @@ void runOne(FuzzedDataProvider& in, Surface& dst, const Surface& src) {
       checkChanges(before, dst, [](int, int) { return true; });
       break;
     }
-    case 2:
-      fxAlphaBlend(dst, x, y, w, h, src, sx, sy, sw, sh, in.ConsumeIntegralInRange(-300, 300),
-                   colour, 0);
+    case 2: {
+      const int alpha = in.ConsumeIntegralInRange(-300, 300);
+      againstReference(
+          dst,
+          [&](Surface& d) { fxAlphaBlend(d, x, y, w, h, src, sx, sy, sw, sh, alpha, colour, 0); },
+          [&](Surface& d) {
+            reference::alphaBlend(d, x, y, w, h, src, sx, sy, sw, sh, alpha, colour);
+          },
+          "fxAlphaBlend differs from the reference");
+    }
       checkChanges(before, dst, copied(fw, fh));
       break;
-    case 3:
-      fxMosaic(dst, x, y, w, h, src, sx, sy, sw, sh,
-               in.ConsumeBool() ? coordinate(in) : in.ConsumeIntegralInRange(0, 9), 0);
+    case 3: {
+      const int block = in.ConsumeBool() ? coordinate(in) : in.ConsumeIntegralInRange(0, 9);
+      againstReference(
+          dst, [&](Surface& d) { fxMosaic(d, x, y, w, h, src, sx, sy, sw, sh, block, 0); },
+          [&](Surface& d) { reference::mosaic(d, x, y, w, h, src, sx, sy, sw, sh, block); },
+          "fxMosaic differs from the reference");
+    }
       checkChanges(before, dst, copied(fw, fh));
       break;
-    case 4:
-      fxHue(dst, x, y, w, h, src, sx, sy, sw, sh, angleOrShift(in), 0);
+    case 4: {
+      const double shift = angleOrShift(in);
+      againstReference(
+          dst, [&](Surface& d) { fxHue(d, x, y, w, h, src, sx, sy, sw, sh, shift, 0); },
+          [&](Surface& d) { reference::hue(d, x, y, w, h, src, sx, sy, sw, sh, shift); },
+          "fxHue differs from the reference");
+    }
       checkChanges(before, dst, copied(fw, fh));
       break;
-    case 5:
-      fxSaturation(dst, x, y, w, h, src, sx, sy, sw, sh, coordinate(in), 0);
+    case 5: {
+      const int amount = coordinate(in);
+      againstReference(
+          dst, [&](Surface& d) { fxSaturation(d, x, y, w, h, src, sx, sy, sw, sh, amount, 0); },
+          [&](Surface& d) { reference::saturation(d, x, y, w, h, src, sx, sy, sw, sh, amount); },
+          "fxSaturation differs from the reference");
+    }
       checkChanges(before, dst, copied(fw, fh));
       break;
     case 6: {
       const int radius = coordinate(in), strength = coordinate(in), core = coordinate(in);
-      fxLight(dst, x, y, colour, radius, strength, core, in.ConsumeIntegral<int>());
+      const int mode = in.ConsumeIntegral<int>();
+      againstReference(
+          dst, [&](Surface& d) { fxLight(d, x, y, colour, radius, strength, core, mode); },
+          [&](Surface& d) { reference::light(d, x, y, colour, radius, strength, core); },
+          "fxLight differs from the reference");
       checkChanges(before, dst, [&](int px, int py) {
         const long long dx = px - (long long)x, dy = py - (long long)y;
         return radius > 0 && dx * dx + dy * dy < (long long)radius * radius;
@@ -155,9 +195,14 @@ void runOne(FuzzedDataProvider& in, Surface& dst, const Surface& src) {
 }  // namespace skyrend
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using skyrend::fxdetail::RowLoopSet;
   FuzzedDataProvider in(data, size);
+  // A set the processor lacks falls back to the baseline.
+  skyrend::fxdetail::useRowLoopSet(in.PickValueInArray(
+      {RowLoopSet::Baseline, RowLoopSet::Sse42, RowLoopSet::Avx2, RowLoopSet::Avx512}));
   skyrend::Surface dst = skyrend::surface(in, true);
-  const skyrend::Surface src = skyrend::surface(in, false);
+  skyrend::Surface src = skyrend::surface(in, false);
+  if (in.ConsumeBool()) skyrend::indexKeyedRuns(src, in.ConsumeIntegral<skyrend::ColorRef>());
   for (int n = in.ConsumeIntegralInRange(1, 6); n > 0 && in.remaining_bytes() > 0; --n)
     skyrend::runOne(in, dst, src);
   return 0;
