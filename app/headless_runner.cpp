@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/state_access.h"
+#include "driver/driver.h"
 #include "services/sdl/sdl_pictures.h"
 #include "services/sdl/sdl_platform.h"
 #include "services/sdl/window_picture.h"
@@ -25,14 +26,14 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
   std::uint64_t seed = options.seed.value_or(0);
   if (!options.replay.empty()) {
     std::ifstream in(options.replay);
-    if (!in) throw std::runtime_error("cannot read the replay " + options.replay);
+    if (!in) throw UsageError("cannot read the replay " + options.replay);
     replay_ = readReplay(in);
     seed = replay_->seed;
     clock_.set(replay_->tickBase);
   }
   if (!options.record.empty()) {
     recordFile_.open(options.record);
-    if (!recordFile_) throw std::runtime_error("cannot write the replay " + options.record);
+    if (!recordFile_) throw UsageError("cannot write the replay " + options.record);
     recorder_ = std::make_unique<ReplayWriter>(recordFile_, seed, clock_.now());
   }
   game_ = std::make_unique<Game>(*platform_, seed);
@@ -52,16 +53,9 @@ int HeadlessRunner::run() {
   Game& g = *game_;
   createForm1(g);
   Form1Load(g);
-  int exitCode = 0;
-  try {
-    beginStep();
-    runTicker(g);
-  } catch (const StepLimitReached&) {
-  } catch (const ProgramEnd& end) {
-    exitCode = end.exitCode;
-  }
+  if (beginStep()) runGame(g, [this] { return nextStep(); });
   if (recorder_) recorder_->finish();
-  return exitCode;
+  return 0;
 }
 
 const Surface& HeadlessRunner::windowPicture() {
@@ -73,8 +67,11 @@ void HeadlessRunner::onPace() {
   afterStep();
   clock_.advance(options_.stepMs);
   ++step_;
-  if (options_.steps && step_ >= *options_.steps) throw StepLimitReached{};
-  beginStep();
+}
+
+bool HeadlessRunner::nextStep() {
+  if (options_.steps && step_ >= *options_.steps) return false;
+  return beginStep();
 }
 
 void HeadlessRunner::afterStep() {
@@ -91,16 +88,17 @@ void HeadlessRunner::afterStep() {
   }
 }
 
-void HeadlessRunner::beginStep() {
+bool HeadlessRunner::beginStep() {
   if (replay_) {
     // A replay that has run out ends the run where the recording ended.
-    if (step_ >= long(replay_->steps.size())) throw StepLimitReached{};
+    if (step_ >= long(replay_->steps.size())) return false;
     applyReplayStep(replay_->steps[std::size_t(step_)], clock_, keys_, events_);
   }
   const std::size_t clicksBefore = events_.pending().size();
   applyScript();
   if (beforeStep) beforeStep(*game_, step_);
   if (recorder_) recorder_->step(captureReplayStep(clock_, keys_, events_, clicksBefore));
+  return true;
 }
 
 void HeadlessRunner::applyScript() {
@@ -115,6 +113,9 @@ void HeadlessRunner::applyScript() {
         break;
       case ScriptAction::Kind::Click:
         events_.click(a.button);
+        break;
+      case ScriptAction::Kind::Close:
+        events_.requestClose();
         break;
       case ScriptAction::Kind::Set: {
         std::string why;

@@ -52,10 +52,12 @@ class HeadlessRunner {
   const Surface& windowPicture();
 
  private:
-  struct StepLimitReached {};
   void onPace();
   void afterStep();
-  void beginStep();
+  // Whether another step may run (the step limit, the end of a replay), and
+  // its inputs when it may.
+  bool nextStep();
+  bool beginStep();
   void applyScript();
 
   std::unique_ptr<SdlSession> session_;

@@ -14,6 +14,7 @@
 #include "app/replay.h"
 #include "app/script.h"
 #include "app/window_replay.h"
+#include "driver/driver.h"
 #include "services/data_path.h"
 #include "services/sdl/mixer_sound.h"
 #include "services/sdl/sdl_pictures.h"
@@ -78,14 +79,10 @@ struct WindowServices {
 };
 
 int playGame(Game& game, const std::function<void()>& afterStartUp = {}) {
-  try {
-    createForm1(game);
-    Form1Load(game);
-    if (afterStartUp) afterStartUp();
-    runTicker(game);
-  } catch (const ProgramEnd& end) {
-    return end.exitCode;
-  }
+  createForm1(game);
+  Form1Load(game);
+  if (afterStartUp) afterStartUp();
+  runGame(game);
   return 0;
 }
 

@@ -58,6 +58,9 @@ ScriptAction parseLine(const std::string& text, int line) {
       a.button = Button::CM3;
     else
       throw ScriptError(line, "unknown button '" + args[0] + "'");
+  } else if (action == "close") {
+    a.kind = ScriptAction::Kind::Close;
+    if (!args.empty()) throw ScriptError(line, "close takes nothing after it");
   } else if (action == "set") {
     a.kind = ScriptAction::Kind::Set;
     if (args.size() != 2) throw ScriptError(line, "set needs a name and a value");

@@ -3,6 +3,7 @@
 // before step STEP runs. `#` starts a comment.
 //   hold KEY...      release KEY...     (esc 1 2 3 left right up down ctrl w a s d j, or a code)
 //   click CM1|CM2|CM3                   (delivered at the step's next processing of events)
+//   close                               (a close request from the window manager, likewise)
 //   set NAME VALUE                      (a scalar, FlakX[i], Bullets[i].X, ...)
 #include <istream>
 #include <stdexcept>
@@ -14,7 +15,7 @@
 namespace skyrend {
 
 struct ScriptAction {
-  enum class Kind { Hold, Release, Click, Set };
+  enum class Kind { Hold, Release, Click, Close, Set };
   long step = 0;
   Kind kind = Kind::Hold;
   std::vector<int> keys;        // Hold, Release

@@ -1,4 +1,4 @@
-#include "play/game_loop.h"
+#include "driver/game_loop.h"
 
 #include "enemies/big_enemies.h"
 #include "enemies/boss.h"
@@ -20,6 +20,7 @@ namespace {
 // own explosion, and BOOMEN may leave for the game-over screen.
 void explosionSteps(Game& g) {
   if (g.BoomPlayer == 1) BOOMEN(g);
+  if (leavingScreen(g)) return;
   if (g.BoomFormation == 1) BOOMEN1(g);
   if (g.BoomKJ == 1) BOOMEN2(g);
   if (g.BoomZSJ == 1) BOOMEN3(g);
@@ -34,8 +35,17 @@ void kj1Phase(Game& g) {
 
 }  // namespace
 
-void runFrame(Game& g) {
-  if (g.keyHeld(vk::Escape)) Endit(g);
+void enterPlay(Game& g) {
+  g.screen = Screen::Play;
+  g.P1LastShot = 0;
+  g.P2LastShot = 0;
+}
+
+void GAMELOOP(Game& g) {
+  if (g.keyHeld(vk::Escape)) {
+    Endit(g);
+    return;
+  }
   SCROLLMAP(g);
   g.FrameMs = ticksBetween(g.ThisTick, g.LastTick);
   if (g.StageClear == 0) playersStep(g);
@@ -50,11 +60,13 @@ void runFrame(Game& g) {
   if (g.SquadronOn == 1) formationBStep(g);
   if (g.BossOn == 1) bossStep(g);
   if (g.StageClear == 1) flyOffStep(g);
+  if (leavingScreen(g)) return;  // the fly-off of the last stage
   cloudOverlay(g);
   shotDrawAndBoxHitPass(g);
   shotMovePass(g);
   shotCircleHitPass(g);
   explosionSteps(g);
+  if (leavingScreen(g)) return;  // the last life's explosion has ended
   refreshBack(g);
   g.LastTick = g.ThisTick;
   g.ThisTick = g.tickCount();
@@ -62,14 +74,6 @@ void runFrame(Game& g) {
   // arrive here.
   g.platform.events.processPending(
       g.form, [](Button) {}, [&g] { Endit(g); });
-  pacingPoint(g);
-}
-
-void GAMELOOP(Game& g) {
-  g.screen = Screen::Play;
-  g.P1LastShot = 0;
-  g.P2LastShot = 0;
-  for (;;) runFrame(g);
 }
 
 }  // namespace skyrend

@@ -3,11 +3,12 @@
 
 namespace skyrend {
 
-// The play loop: frame after frame until the program ends. Never returns.
-[[noreturn]] void GAMELOOP(Game& g);
+// The play screen begins: each player's last-shot time starts again.
+void enterPlay(Game& g);
 
-// One frame of the loop, ended by its pacing point (tests run frames one by
-// one through the runner; the loop is only this, repeated).
-void runFrame(Game& g);
+// The play loop, one frame per call: the fixed list of the frame's steps,
+// which is also the drawing order. A frame that ends the program or enters
+// an ending screen stops where that happened.
+void GAMELOOP(Game& g);
 
 }  // namespace skyrend

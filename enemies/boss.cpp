@@ -3,8 +3,8 @@
 #include "enemies/boss.h"
 
 #include "enemies/enemy_common.h"
-#include "flow/explosions.h"
-#include "play/drawing.h"
+#include "shell/drawing.h"
+#include "shell/shared_rules.h"
 #include "shell/sound_ops.h"
 
 namespace skyrend {

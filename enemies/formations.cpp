@@ -5,9 +5,8 @@
 #include "enemies/formations.h"
 
 #include "enemies/enemy_common.h"
-#include "enemies/wave_script.h"
-#include "flow/explosions.h"
-#include "play/drawing.h"
+#include "shell/drawing.h"
+#include "shell/shared_rules.h"
 #include "shell/sound_ops.h"
 
 namespace skyrend {

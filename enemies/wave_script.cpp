@@ -4,6 +4,7 @@
 #include "enemies/wave_script.h"
 
 #include "enemies/enemy_common.h"
+#include "shell/shared_rules.h"
 #include "shell/sound_ops.h"
 
 namespace skyrend {
@@ -108,25 +109,6 @@ void eventAt29(Game& g) {
 }
 
 }  // namespace
-
-bool isWaveTrigger(Integer progress) {
-  switch (progress) {
-    case 7:
-    case 11:
-    case 14:
-    case 23:
-    case 27:
-    case 29:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void raiseProgress(Game& g) {
-  if (isWaveTrigger(g.Progress)) return;
-  g.Progress = static_cast<Integer>(g.Progress + 1);
-}
 
 // No event leaves Progress at another trigger, so at most one fires.
 void waveScript(Game& g) {

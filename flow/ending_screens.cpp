@@ -1,6 +1,6 @@
 #include "flow/ending_screens.h"
 
-#include "play/drawing.h"
+#include "shell/drawing.h"
 #include "shell/sound_ops.h"
 #include "shell/startup.h"
 
@@ -43,54 +43,75 @@ bool fallStep(Game& g, Single& x, Single& y, int column, int spriteRow) {
   return false;
 }
 
-// Not timed: each iteration moves the planes by the same amount, however
-// long it takes. Ends after 500 iterations, when a plane lands, or on Esc.
-void goingDown(Game& g) {
-  for (int i = 0; i < kFallIterations; ++i) {
-    if (g.keyHeld(vk::Escape)) return;
-    const Single rnd = g.Rnd();
-    const int r = static_cast<int>(Int(rnd * 11.0));
-    // Both planes flicker between the two designs together.
-    const int column = r > 5 ? 0 : 128;
-    fxBitBlt(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[29], 0, 0, SRCCOPY);
-    if (fallStep(g, g.P1X, g.P1Y, column, 0)) return;
-    if (g.Players == 2 && fallStep(g, g.P2X, g.P2Y, column, 78)) return;
-    refreshBack(g);
-    pacingPoint(g);
+// The ending screens deliver no click; a close request ends the program
+// as Esc does.
+void endOnEscOrClose(Game& g) {
+  if (g.keyHeld(vk::Escape)) {
+    Endit(g);
+    return;
   }
+  g.platform.events.processPending(
+      g.form, [](Button) {}, [&g] { Endit(g); });
+}
+
+// Not timed: each iteration moves the planes by the same amount, however
+// long it takes. Ends after 500 iterations, when a plane lands, or on Esc;
+// returns false then, before anything of the iteration is shown, and the
+// still screen begins in the same step.
+bool fallIteration(Game& g) {
+  if (g.fallIteration >= kFallIterations) return false;
+  if (g.keyHeld(vk::Escape)) return false;
+  const Single rnd = g.Rnd();
+  const int r = static_cast<int>(Int(rnd * 11.0));
+  // Both planes flicker between the two designs together.
+  const int column = r > 5 ? 0 : 128;
+  fxBitBlt(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[29], 0, 0, SRCCOPY);
+  if (fallStep(g, g.P1X, g.P1Y, column, 0)) return false;
+  if (g.Players == 2 && fallStep(g, g.P2X, g.P2Y, column, 78)) return false;
+  refreshBack(g);
+  ++g.fallIteration;
+  // Window events are seen here too, so that the window can be closed while
+  // the planes fall.
+  g.platform.events.processPending(
+      g.form, [](Button) {}, [&g] { Endit(g); });
+  return true;
 }
 
 }  // namespace
 
-void victoryScreen(Game& g) {
+void enterVictory(Game& g) {
   g.screen = Screen::Victory;
   // MusicFile keeps naming the last stage's track.
   switchMusic(g, "SOUND\\WINS.mid");
   fillWindowWithBack(g);
-  for (;;) {
-    fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, 100, 0);
-    drawClosingBanner(g);
-    refreshBack(g);
-    // Polled: no window events are processed from here on.
-    if (g.keyHeld(vk::Escape)) Endit(g);
-    pacingPoint(g);
-  }
 }
 
-void gameOverScreen(Game& g) {
+void victoryStep(Game& g) {
+  fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, 100, 0);
+  drawClosingBanner(g);
+  refreshBack(g);
+  endOnEscOrClose(g);
+}
+
+void enterGameOver(Game& g) {
   g.screen = Screen::GameOver;
   switchMusic(g, "SOUND\\OVER.mid");
   playCue(g, "SOUND\\EXP5.WAV");
   // The planes fall where play left the canvas, under the status line.
-  goingDown(g);
-  for (;;) {
-    fillWindowWithBack(g);
-    fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, -0.5, 0);
-    drawClosingBanner(g);
-    refreshBack(g);
-    if (g.keyHeld(vk::Escape)) Endit(g);
-    pacingPoint(g);
+  g.fallIteration = 0;
+  g.planesFalling = true;
+}
+
+void gameOverStep(Game& g) {
+  if (g.planesFalling) {
+    if (fallIteration(g)) return;
+    g.planesFalling = false;
   }
+  fillWindowWithBack(g);
+  fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, -0.5, 0);
+  drawClosingBanner(g);
+  refreshBack(g);
+  endOnEscOrClose(g);
 }
 
 }  // namespace skyrend

@@ -1,8 +1,8 @@
 #include "flow/explosions.h"
 
-#include "enemies/wave_script.h"
 #include "flow/stage_flow.h"
-#include "play/drawing.h"
+#include "shell/drawing.h"
+#include "shell/shared_rules.h"
 #include "shell/sound_ops.h"
 
 namespace skyrend {
@@ -44,16 +44,6 @@ void bigEnemyExplosion(Game& g, Integer hits, Integer& flag, Single& x, Single& 
 
 }  // namespace
 
-void hitPlayer(Game& g, int n) {
-  const Single px = n == 2 ? g.P2X : g.P1X;
-  const Single py = n == 2 ? g.P2Y : g.P1Y;
-  g.Lives = static_cast<Integer>(g.Lives - 1);
-  g.BoomPlayer = 1;
-  // The clock is left alone: a hit during a running explosion only moves it.
-  g.BoomX = CLng(px + 64);
-  g.BoomY = CLng(py + 19);
-}
-
 void BOOMPIC(Game& g) {
   // Both cue tests look at the clock before it moves. It only ever moves by
   // 100 from 0, so each passage through 800 or 1500 plays its cue once,
@@ -82,6 +72,7 @@ void BOOMEN(Game& g) {
       g.BoomPlayer = 0;
       g.Stage = 6;
       MYDEFAULT(g);  // raises Stage to 7: the game-over screen, never back
+      return;
     }
   }
   refreshBack(g);

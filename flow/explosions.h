@@ -3,10 +3,6 @@
 
 namespace skyrend {
 
-// A hit on player n (1 or 2): a life less and the player explosion at the
-// middle of that plane. Every site that hurts a player calls this.
-void hitPlayer(Game& g, int n);
-
 // One animation step of the shared explosion.
 void BOOMPIC(Game& g);
 // The steppers: player, formation enemy, KJ1, ZSJ, F22 slot, boss.

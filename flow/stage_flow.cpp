@@ -1,7 +1,6 @@
 #include "flow/stage_flow.h"
 
-#include "flow/ending_screens.h"
-#include "play/drawing.h"
+#include "shell/drawing.h"
 #include "shell/startup.h"
 
 namespace skyrend {
@@ -73,8 +72,11 @@ void MYDEFAULT(Game& g) {
   g.Stage = g.Stage + 1;
   // The ending screens start from where the planes are.
   if (g.Stage >= 1 && g.Stage <= 5) placePlanesAtStart(g);
-  if (g.Stage == 6) victoryScreen(g);
-  if (g.Stage == 7) gameOverScreen(g);
+  // Past the last stage play is over: the ending screen is asked for and
+  // nothing is set up.
+  if (g.Stage == 6) g.nextScreen = Screen::Victory;
+  if (g.Stage == 7) g.nextScreen = Screen::GameOver;
+  if (leavingScreen(g)) return;
   g.SlotLimit = 7;
   placeFormation(g);
   g.Progress = 0;
@@ -96,6 +98,7 @@ void flyOffStep(Game& g) {
   drawFlyingOff(g, g.P1X, g.P1Y, 0);
   g.P1X = static_cast<Single>(g.P1X + g.FrameMs * kFlyOffSpeed);
   if (g.P1X >= kCrossingX) MYDEFAULT(g);
+  if (leavingScreen(g)) return;
   // Read afresh: when player 1 has just set the next stage up, player 2 is
   // drawn at its new start in the new stage's design and moved on.
   if (g.Players == 2) {

@@ -1,7 +1,7 @@
 // The stage's bonus pickup: it spins and bounces until a plane flies into it.
 #include "play/bonus.h"
 
-#include "play/drawing.h"
+#include "shell/drawing.h"
 #include "shell/sound_ops.h"
 
 namespace skyrend {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "play/drawing.h"
+#include "shell/drawing.h"
 
 namespace skyrend {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "play/drawing.h"
+#include "shell/drawing.h"
 
 namespace skyrend {
 
@@ -25,8 +25,7 @@ const Surface* stageMap(Game& g) {
 
 // Rebuilt in the caption's own storage, which is kept from frame to frame, so
 // play allocates nothing for its labels.
-void setCaption(std::string& caption, std::string_view before, int number,
-                std::string_view after) {
+void setCaption(std::string& caption, std::string_view before, int number, std::string_view after) {
   char digits[12];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   caption.assign(before).append(digits, end).append(after);

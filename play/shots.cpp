@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "enemies/wave_script.h"
-#include "play/drawing.h"
+#include "shell/drawing.h"
+#include "shell/shared_rules.h"
 
 namespace skyrend {
 

@@ -4,6 +4,7 @@
 // platform services it talks to. Every procedure of the game takes it.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -28,14 +29,9 @@ struct Pictures {
   Surface CM1Face, CM2Face, CM3Face;
 };
 
-// Which loop the game is in, as the runner reports it.
+// The screen whose steps run: the title, play, or one of the two ending
+// screens. The runner's dump reports it.
 enum class Screen { Title, Play, Victory, GameOver };
-
-// Endit ends the program by throwing this; whoever runs the game catches it
-// at the top, so no further tick or frame can run.
-struct ProgramEnd {
-  int exitCode = 0;
-};
 
 struct Game : GameState {
   explicit Game(Platform& p, std::uint64_t seed) : platform(p), seed(seed) {
@@ -51,7 +47,18 @@ struct Game : GameState {
   Surface BACK{kCanvasW, kCanvasH, rgbPixel(0, 0, 0)};
   WindowLayout form;  // Form1's labels, buttons and where BACK stands
   bool tickerEnabled = false;
+
+  // What the driver runs. A step asks for another screen by setting
+  // nextScreen, or for the end through Endit; either way it returns at once,
+  // and the driver carries the request out.
   Screen screen = Screen::Title;
+  std::optional<Screen> nextScreen;
+  bool ended = false;
+
+  // The going-down animation of the game-over screen: iterations run so far,
+  // and whether it still runs.
+  int fallIteration = 0;
+  bool planesFalling = false;
 
   // The play loop's own values: each player's last-shot time, alive as long
   // as the loop runs.
@@ -71,6 +78,10 @@ struct Game : GameState {
 inline Long ticksBetween(Long later, Long earlier) {
   return elapsedMs(static_cast<std::uint32_t>(later), static_cast<std::uint32_t>(earlier));
 }
+
+// True once the running step must do no more: the program has ended, or
+// another screen has been asked for.
+inline bool leavingScreen(const Game& g) { return g.ended || g.nextScreen.has_value(); }
 
 // Shows the canvas: the picture reaches the screen at the next pacing point.
 inline void refreshBack(Game&) {}

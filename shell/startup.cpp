@@ -5,7 +5,6 @@
 #include "services/data_path.h"
 #include "services/effects.h"
 #include "shell/sound_ops.h"
-#include "shell/title.h"
 
 namespace skyrend {
 
@@ -171,18 +170,12 @@ void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, doub
   }
 }
 
-void runTicker(Game& g) {
-  while (g.tickerEnabled) {
-    TimerTick(g);
-    pacingPoint(g);
-  }
-}
-
 void Endit(Game& g) {
+  if (g.ended) return;
   g.platform.display.RestoreDisplayMode();
   g.platform.display.SetCooperativeLevel("BACK", kNormalCooperation);
   mciSend(g, "close all");
-  throw ProgramEnd{0};
+  g.ended = true;
 }
 
 }  // namespace skyrend

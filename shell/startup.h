@@ -26,13 +26,10 @@ void indexKeyedPictures(Game& g);
 // y from missileBaseY over missileSpanY.
 void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, double missileBaseY);
 
-// Runs the ticker: one title tick after another, each ended by a pacing
-// point, until the program ends. The tick that starts a game never returns.
-void runTicker(Game& g);
-
-// Restores the display, closes all music and ends the program (throws
-// ProgramEnd); it never returns.
-[[noreturn]] void Endit(Game& g);
+// Restores the display, closes all music and records the end: the running
+// step returns at once and the driver runs nothing more. Only the first call
+// does anything.
+void Endit(Game& g);
 
 // The place and file of each picture slot, and the least size that the
 // drawing code reads from it.

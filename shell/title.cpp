@@ -2,7 +2,6 @@
 // spotlight, the key help, and the six-tick pixelated start into play.
 #include "shell/title.h"
 
-#include "play/game_loop.h"
 #include "services/effects.h"
 #include "shell/sound_ops.h"
 #include "shell/startup.h"
@@ -67,7 +66,10 @@ void requestStart(Game& g, Integer players) {
 // The keys 1 and 2 only choose the mode: a game started by a key keeps its
 // Lives and the title music, unlike one started by a button.
 void readTitleKeys(Game& g) {
-  if (g.keyHeld(vk::Escape)) Endit(g);
+  if (g.keyHeld(vk::Escape)) {
+    Endit(g);
+    return;
+  }
   if (g.keyHeld(vk::Key1)) requestStart(g, 1);
   if (g.keyHeld(vk::Key2)) requestStart(g, 2);
   if (g.keyHeld(vk::Key3)) g.TitleMode = 2;
@@ -81,7 +83,7 @@ void buttonStart(Game& g, Integer lives, Integer players) {
   requestStart(g, players);
 }
 
-[[noreturn]] void startGame(Game& g) {
+void startGame(Game& g) {
   g.form.backX = 0;
   g.form.backY = 20;  // the labels stand in the strip above the canvas
   g.form.LABEL1.visible = true;
@@ -92,17 +94,22 @@ void buttonStart(Game& g, Integer lives, Integer players) {
   setButtonsVisible(g, false);
   g.BACK.fill(rgbPixel(0, 0, 0));
   playCue(g, "SOUND\\BUZZ5.wav");
-  // The play loop runs inside this tick and never returns: no title tick
-  // may follow it.
+  // Play begins within this tick, and no title tick may follow it.
   g.tickerEnabled = false;
-  GAMELOOP(g);
+  g.nextScreen = Screen::Play;
 }
 
 }  // namespace
 
 void TimerTick(Game& g) {
+  // Nothing after a close request is handled: the program has ended.
   g.platform.events.processPending(
-      g.form, [&g](Button b) { onClick(g, b); }, [&g] { Endit(g); });
+      g.form,
+      [&g](Button b) {
+        if (!g.ended) onClick(g, b);
+      },
+      [&g] { Endit(g); });
+  if (g.ended) return;
   if (ticksBetween(g.tickCount(), g.TitleStartTick) > kMenuDelayMs) {
     setButtonsVisible(g, true);
     g.MenuShown = 1;
@@ -114,6 +121,7 @@ void TimerTick(Game& g) {
   if (g.TitleMode == 2) drawKeyHelp(g);
   refreshBack(g);
   readTitleKeys(g);
+  if (g.ended) return;
   if (g.TitleMode == 1) {
     g.StartCount = g.StartCount + 1;
     if (g.StartCount > 6) startGame(g);

@@ -3,7 +3,8 @@
 
 namespace skyrend {
 
-// One tick of the title screen.
+// One tick of the title screen. The tick that starts a game asks for the
+// play screen, whose first frame the driver runs within the same step.
 void TimerTick(Game& g);
 
 // The Click handlers of the three title buttons.

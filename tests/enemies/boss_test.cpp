@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "enemies/wave_script.h"
-#include "play/drawing.h"
+#include "shell/drawing.h"
 #include "tests/enemies/enemy_fixture.h"
 
 namespace skyrend {

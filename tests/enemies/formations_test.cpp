@@ -2,7 +2,7 @@
 // drawing by phase and stage, and ramming.
 #include "enemies/formations.h"
 
-#include "play/drawing.h"
+#include "shell/drawing.h"
 #include "tests/enemies/enemy_fixture.h"
 
 namespace skyrend {

@@ -3,6 +3,7 @@
 #include "enemies/wave_script.h"
 
 #include "enemies/formations.h"
+#include "shell/shared_rules.h"
 #include "tests/enemies/enemy_fixture.h"
 
 namespace skyrend {

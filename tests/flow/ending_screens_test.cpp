@@ -54,7 +54,9 @@ TEST(GameOver, TheGoingDownAnimationEndsAfter500AtTheGroundOrOnEsc) {
         t.keys.hold(vk::Escape);
       }
     };
-    EXPECT_THROW(gameOverScreen(t.g), ProgramEnd) << c.name;
+    t.g.nextScreen = Screen::GameOver;
+    t.runOnUntilEnd();
+    EXPECT_TRUE(t.g.ended) << c.name;
     EXPECT_EQ(shown, c.shown) << c.name;
     EXPECT_EQ(still, c.escAfter ? 0 : 1)
         << c.name << ": Esc already held ends the still screen at once";
@@ -74,7 +76,9 @@ TEST(GameOver, TheStillScreenCoversTheWindowWithTheHueTurnedTitleAndTheBanner) {
   t.startPlaying(1, 0);
   t.g.MusicFile = "SOUND\\MUSIC4.MID";
   t.keys.hold(vk::Escape);  // no animation at all: straight to one still picture
-  EXPECT_THROW(gameOverScreen(t.g), ProgramEnd);
+  t.g.nextScreen = Screen::GameOver;
+  t.runOnUntilEnd();
+  EXPECT_TRUE(t.g.ended);
   EXPECT_EQ(t.g.screen, Screen::GameOver);
   EXPECT_EQ(t.g.form.backX, 0);
   EXPECT_EQ(t.g.form.backY, 0);
@@ -87,6 +91,49 @@ TEST(GameOver, TheStillScreenCoversTheWindowWithTheHueTurnedTitleAndTheBanner) {
   fxAlphaBlend(expected, 400, 400, 324, 94, t.g.pics.PIC[14], 0, 0, 324, 94, 160, kKeyWhite, 0);
   EXPECT_TRUE(t.g.BACK.px == expected.px);
   EXPECT_NE(expected.at(400, 300), t.g.pics.PIC[1].at(400, 300)) << "the filter shows";
+}
+
+}  // namespace
+}  // namespace skyrend
+
+namespace skyrend {
+namespace {
+
+// The window's close button works on both ending screens, while the planes
+// fall and on the still pictures, and ends the program as Esc does; a
+// click still reaches no button there.
+TEST(EndingScreens, ACloseRequestEndsTheProgramAndNoClickIsDelivered) {
+  struct Case {
+    const char* name;
+    Screen screen;
+    int stepsBefore;  // steps shown before the request
+  };
+  const Case cases[] = {
+      {"victory", Screen::Victory, 3},
+      {"planes falling", Screen::GameOver, 3},
+      {"game-over still picture", Screen::GameOver, 600},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    t.loadPictures();
+    t.startPlaying(1, 7);
+    t.g.P1Y = 40;
+    t.g.nextScreen = c.screen;
+    int shown = 0;
+    t.pacer.onPace = [&] {
+      if (++shown < c.stepsBefore) return;
+      t.g.form.CM1.visible = true;  // a click would reach it if clicks were handled
+      t.events.click(Button::CM1);
+      t.events.requestClose();
+    };
+    t.runOnUntilEnd();
+    EXPECT_TRUE(t.g.ended) << c.name;
+    EXPECT_EQ(shown, c.stepsBefore) << c.name << ": the step with the request is not shown";
+    EXPECT_EQ(t.g.Lives, 7) << c.name << ": no click handled";
+    EXPECT_EQ(t.sounds().back(), "mci close all") << c.name;
+    EXPECT_EQ(t.display.calls.back(), "SetCooperativeLevel BACK 8") << c.name;
+    EXPECT_EQ(t.g.planesFalling, c.screen == Screen::GameOver && c.stepsBefore < 500) << c.name;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "play/drawing.h"
+#include "shell/drawing.h"
+#include "shell/shared_rules.h"
 #include "tests/flow/flow_support.h"
 
 namespace skyrend {
@@ -295,7 +296,8 @@ TEST(Explosion, TheLastLifeEndsInTheGameOverScreenAndNoLaterStepperRuns) {
       t.frame();
     }
   };
-  EXPECT_THROW(play(), ProgramEnd);
+  play();
+  EXPECT_TRUE(t.g.ended);
   EXPECT_EQ(frames, 19) << "the 20th step enters the game-over screen";
   EXPECT_EQ(t.g.Stage, 7);
   EXPECT_EQ(t.g.Lives, 0);

@@ -293,7 +293,10 @@ TEST(FlyOff, StageFivesCrossingShowsTheVictoryScreenUntilEsc) {
   t.pacer.onPace = [&] {
     if (++iterations == 3) t.keys.hold(vk::Escape);
   };
-  EXPECT_THROW(flyOffStep(t.g), ProgramEnd);
+  flyOffStep(t.g);
+  EXPECT_EQ(t.g.nextScreen, Screen::Victory);
+  t.runOnUntilEnd();
+  EXPECT_TRUE(t.g.ended);
   EXPECT_EQ(iterations, 3);
   EXPECT_EQ(t.g.Stage, 6);
   EXPECT_EQ(t.g.screen, Screen::Victory);

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "driver/driver.h"
 #include "flow/stage_flow.h"
-#include "play/game_loop.h"
 #include "shell/startup.h"
 #include "tests/support/test_game.h"
 
@@ -75,7 +75,7 @@ struct QuietGame {
       } else {
         keys.release(vk::Up), keys.hold(vk::Down), keys.release(vk::W), keys.hold(vk::S);
       }
-      runFrame(g);
+      runStepAndPace(g);
     }
   }
 

@@ -10,6 +10,7 @@
 
 #include "app/state_access.h"
 #include "app/window_replay.h"
+#include "driver/driver.h"
 #include "shell/startup.h"
 #include "tests/support/test_game.h"
 
@@ -98,7 +99,8 @@ TEST(Replay, AWindowRecordingPlaysBackHeadlessToTheSameGame) {
   };
   createForm1(played);
   Form1Load(played);
-  EXPECT_THROW(runTicker(played), ProgramEnd);
+  runGame(played);
+  EXPECT_TRUE(played.ended);
   recorder.finish();
 
   const fs::path saved = temp("window.txt");

@@ -97,7 +97,10 @@ std::string replayClosingAt(long closeAt) {
   r << "skyrend-replay 1\nseed 4\ntick-base 1000000\n";
   for (long step = 0; step <= closeAt; ++step) {
     r << step << ' ' << 1000000 + 16 * step << ' ' << (step > 200 ? "39,17" : "-") << ' '
-      << (step == closeAt ? "close" : step == 190 ? "CM1" : "-") << '\n';
+      << (step == closeAt ? "close"
+          : step == 190   ? "CM1"
+                          : "-")
+      << '\n';
   }
   r << "end " << closeAt + 1 << '\n';
   return r.str();
@@ -111,6 +114,9 @@ struct Scenario {
   std::string replay;  // a replay file in the sameness folder, or replay text
   bool replayIsText = false;
 };
+
+// Test names and failures show the scenario by its name alone.
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 std::vector<Scenario> scenarios() {
   return {
@@ -200,8 +206,8 @@ std::string firstDifference(const std::string& want, const std::string& got) {
     const bool moreA = bool(std::getline(a, la)), moreB = bool(std::getline(b, lb));
     if (!moreA && !moreB) return "no difference";
     if (la != lb || moreA != moreB) {
-      return "line " + std::to_string(line) + ": expected '" + (moreA ? la : "<end>") +
-             "', got '" + (moreB ? lb : "<end>") + "'";
+      return "line " + std::to_string(line) + ": expected '" + (moreA ? la : "<end>") + "', got '" +
+             (moreB ? lb : "<end>") + "'";
     }
   }
 }
@@ -221,8 +227,8 @@ TEST_P(Sameness, PlaysAsRecorded) {
   if (want != got) {
     const fs::path actual = test::tempPath(s.name + ".actual");
     std::ofstream(actual, std::ios::binary) << got;
-    FAIL() << s.name << " played differently; " << firstDifference(want, got)
-           << "\n(all of it in " << actual << ")";
+    FAIL() << s.name << " played differently; " << firstDifference(want, got) << "\n(all of it in "
+           << actual << ")";
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "play/drawing.h"
+#include "shell/drawing.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/script.h"
-#include "play/game_loop.h"
+#include "driver/driver.h"
 #include "services/sdl/sdl_pictures.h"
 #include "services/sdl/sdl_platform.h"
 #include "shell/startup.h"
@@ -70,7 +70,15 @@ void TestGame::startPlaying(int players, int lives) {
   g.screen = Screen::Play;
 }
 
-void TestGame::frame() { runFrame(g); }
+void TestGame::frame() { runStepAndPace(g); }
+
+void TestGame::runOnUntilEnd(int limit) {
+  switchScreens(g);
+  if (g.ended) return;
+  pacingPoint(g);
+  for (int i = 0; i < limit && runStepAndPace(g); ++i) {
+  }
+}
 
 RunResult runHeadless(Options options, const std::string& script,
                       const std::function<void(HeadlessRunner&)>& inspect,

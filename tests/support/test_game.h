@@ -48,9 +48,13 @@ struct TestGame {
   // MaxShots and Lives set, the labels shown, the canvas at (0, 20).
   void startPlaying(int players, int lives);
 
-  // Runs one frame of the play loop (ends with its pacing point; the clock
-  // advances by stepMs there).
+  // Runs one step of the driver: a frame of play, or a step of the screen
+  // play has handed over to, ended by its pacing point (where the clock
+  // advances by stepMs) unless the program ended in it.
   void frame();
+  // Carries on from a procedure that has asked for another screen, as the
+  // driver does, then runs steps until the program ends (at most `limit`).
+  void runOnUntilEnd(int limit = 100000);
   std::uint32_t stepMs = 16;
 
   std::vector<std::string> sounds() const { return sound.operations; }

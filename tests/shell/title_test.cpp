@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "driver/driver.h"
 #include "tests/support/test_game.h"
 
 namespace skyrend {
@@ -13,16 +14,12 @@ namespace {
 
 using test::TestGame;
 
-// Thrown from the pacing point to leave the play loop after its first frame.
-struct LeavePlay {};
-
 // A title screen whose menu is up, with the spotlight parked off the canvas
 // so that pictures can be compared.
 void atMenu(TestGame& t) {
   t.startValues();
   t.g.tickerEnabled = true;
   t.clock.advance(3001);
-  t.pacer.onPace = [] { throw LeavePlay{}; };
 }
 
 void darkenSpotlight(Game& g) {
@@ -43,7 +40,8 @@ TEST(TitleTick, ShowsNothingAndReadsNoKeyUntilMoreThan3000ms) {
   EXPECT_FALSE(t.g.form.CM1.visible);
   EXPECT_EQ(t.g.BACK.px, before.px);
   t.clock.advance(1);
-  EXPECT_THROW(TimerTick(t.g), ProgramEnd);
+  TimerTick(t.g);
+  EXPECT_TRUE(t.g.ended);
   EXPECT_EQ(t.g.MenuShown, 1);
   EXPECT_TRUE(t.g.form.CM1.visible && t.g.form.CM2.visible && t.g.form.CM3.visible);
 }
@@ -176,7 +174,7 @@ TEST(TitleStart, SixTicksOfGrowingBlocksThenPlayWithTheLivesAndMusicAKeyLeaves) 
   }
   t.keys.release(vk::Key1);
   darkenSpotlight(t.g);
-  EXPECT_THROW(TimerTick(t.g), LeavePlay);  // the first frame ran
+  runStep(t.g);  // the tick that starts the game runs on into the first frame
 
   Game& g = t.g;
   EXPECT_EQ(g.screen, Screen::Play);
@@ -201,7 +199,8 @@ TEST(TitleStart, EscWhileTheStartIsUnderWayEndsTheProgram) {
   for (int i = 0; i < 4; ++i) TimerTick(t.g);
   ASSERT_EQ(t.g.StartCount, 4);
   t.keys.hold(vk::Escape);
-  EXPECT_THROW(TimerTick(t.g), ProgramEnd);
+  TimerTick(t.g);
+  EXPECT_TRUE(t.g.ended);
   EXPECT_EQ(t.g.StartCount, 4);
   EXPECT_EQ(t.display.calls.back(), "SetCooperativeLevel BACK 8");
 }

@@ -59,6 +59,7 @@ TEST(Script, MalformedLinesAreRejectedWithTheirLineAndReason) {
       {"5 set Lives many", "does not fit"},   {"5 set Lives 40000", "does not fit"},
       {"5 set Asteroids[31].X 3", "outside"}, {"5 set Bullets[2] 3", "needs a field"},
       {"5 set FlakX[4].X 3", "no fields"},    {"-1 hold esc", "not a step number"},
+      {"5 close now", "nothing after it"},
   };
   for (auto [line, reason] : bad) {
     std::istringstream in(std::string("# a comment\n\n") + line + "\n");
@@ -69,6 +70,30 @@ TEST(Script, MalformedLinesAreRejectedWithTheirLineAndReason) {
       EXPECT_EQ(e.line, 3) << line;
       EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
     }
+  }
+}
+
+// A close request from a script, as the window manager sends it: the
+// program ends there, on the title, in play and on an ending screen alike.
+TEST(Script, ACloseRequestEndsTheProgramOnEveryScreen) {
+  const struct {
+    const char* script;
+    Screen screen;
+  } cases[] = {
+      {"250 close\n", Screen::Title},
+      {"190 click CM1\n300 close\n", Screen::Play},
+      {"190 hold 1\n200 release 1\n210 set BoomPlayer 1\n300 close\n", Screen::GameOver},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    o.steps = 1000;
+    const auto result = runHeadless(o, c.script, [&](HeadlessRunner& r) {
+      EXPECT_EQ(r.step(), 300 - (c.screen == Screen::Title ? 50 : 0)) << c.script;
+      EXPECT_EQ(r.game().screen, c.screen) << c.script;
+      EXPECT_TRUE(r.game().ended) << c.script;
+      EXPECT_EQ(r.sound().operations.back(), "mci close all") << c.script;
+    });
+    EXPECT_EQ(result.exitCode, 0) << c.script << result.error;
   }
 }
 

@@ -46,7 +46,8 @@ TEST(FrameLoop, EscEndsPlayBeforeAnythingOfTheFrameRuns) {
   t.g.FrameMs = 16;
   t.keys.hold(vk::Escape);
   t.keys.hold(vk::Control);
-  EXPECT_THROW(t.frame(), ProgramEnd);
+  t.frame();
+  EXPECT_TRUE(t.g.ended);
   EXPECT_EQ(t.g.MapX, 0);
   EXPECT_EQ(t.g.Bullets[1].Alive, 0);
   EXPECT_EQ(t.sounds().back(), "mci close all");

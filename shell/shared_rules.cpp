@@ -1,0 +1,34 @@
+#include "shell/shared_rules.h"
+
+namespace skyrend {
+
+bool isWaveTrigger(Integer progress) {
+  switch (progress) {
+    case 7:
+    case 11:
+    case 14:
+    case 23:
+    case 27:
+    case 29:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void raiseProgress(Game& g) {
+  if (isWaveTrigger(g.Progress)) return;
+  g.Progress = static_cast<Integer>(g.Progress + 1);
+}
+
+void hitPlayer(Game& g, int n) {
+  const Single px = n == 2 ? g.P2X : g.P1X;
+  const Single py = n == 2 ? g.P2Y : g.P1Y;
+  g.Lives = static_cast<Integer>(g.Lives - 1);
+  g.BoomPlayer = 1;
+  // The clock is left alone: a hit during a running explosion only moves it.
+  g.BoomX = CLng(px + 64);
+  g.BoomY = CLng(py + 19);
+}
+
+}  // namespace skyrend

@@ -1,0 +1,22 @@
+#pragma once
+// Rules that several parts of play apply: enemies, shots and explosions all
+// raise Progress, and every enemy kind can hurt a player.
+#include "shell/game.h"
+
+namespace skyrend {
+
+// True for the Progress values at which the wave script fires an event.
+bool isWaveTrigger(Integer progress);
+
+// Progress + 1 for an enemy destroyed, rammed or gone, or a big enemy's
+// death explosion ended. Every raise goes through here: a raise that finds
+// Progress waiting at a trigger value does nothing, so two raises in one
+// frame cannot carry Progress past the trigger and leave the stage without
+// its next phase. Only the event itself moves Progress on from a trigger.
+void raiseProgress(Game& g);
+
+// A hit on player n (1 or 2): a life less and the player explosion at the
+// middle of that plane. Every site that hurts a player calls this.
+void hitPlayer(Game& g, int n);
+
+}  // namespace skyrend
