@@ -3,6 +3,8 @@
 #   ./skyrend.sh play [game options]   install what is missing, build, play
 #   ./skyrend.sh test                  install what is missing, build with
 #                                      sanitizers, run every test
+#   ./skyrend.sh test quick            the same without the slow tests (whole
+#                                      games, the soak, the real window)
 #   ./skyrend.sh bench [bench options] build optimised and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -55,11 +57,18 @@ case "${1:-}" in
     exec out/play/skyrend "$@"
     ;;
   test)
+    shift
+    only=()
+    case "${1:-}" in
+      "") ;;
+      quick) only=(-LE slow) ;;
+      *) echo "usage: $0 test [quick]" >&2; exit 2 ;;
+    esac
     install_missing "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build out/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYREND_SANITIZE=ON -DSKYREND_TESTS=ON
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir out/test --output-on-failure -j"$(jobs)"
+    ctest --test-dir out/test --output-on-failure -j"$(jobs)" "${only[@]}"
     ;;
   bench)
     shift
@@ -72,7 +81,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: $0 play [game options] | test | bench [benchmark options]" >&2
+    echo "usage: $0 play [game options] | test [quick] | bench [benchmark options]" >&2
     exit 2
     ;;
 esac

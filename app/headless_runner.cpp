@@ -97,6 +97,7 @@ bool HeadlessRunner::beginStep() {
   const std::size_t clicksBefore = events_.pending().size();
   applyScript();
   if (beforeStep) beforeStep(*game_, step_);
+  if (stopped_) return false;
   if (recorder_) recorder_->step(captureReplayStep(clock_, keys_, events_, clicksBefore));
   return true;
 }

@@ -39,6 +39,8 @@ class HeadlessRunner {
   // Called just before each step runs, after that step's script lines: a
   // test pilot reads the game and holds keys here.
   std::function<void(Game&, long step)> beforeStep;
+  // Called from beforeStep: that step does not run, and run() returns.
+  void stop() { stopped_ = true; }
 
   Game& game() { return *game_; }
   ScriptedKeys& keys() { return keys_; }
@@ -65,6 +67,7 @@ class HeadlessRunner {
   std::vector<ScriptAction> script_;
   std::size_t nextAction_ = 0;
   long step_ = 0;
+  bool stopped_ = false;
 
   ScriptedKeys keys_;
   VirtualClock clock_;

@@ -216,11 +216,6 @@ void writeArray(std::ostream& out, const char* name, const Array& arr, Write wri
 
 }  // namespace
 
-bool isSettable(const std::string& name, std::string& why) {
-  static GameState probe;
-  return find(probe, name, why).has_value();
-}
-
 bool setVariable(GameState& s, const std::string& name, const std::string& value,
                  std::string& why) {
   auto slot = find(s, name, why);

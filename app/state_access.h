@@ -8,10 +8,6 @@
 
 namespace skyrend {
 
-// True when `name` (a scalar, "FlakX[3]", "Bullets[2].Alive", ...) names a
-// variable of the record; `why` says what is wrong otherwise.
-bool isSettable(const std::string& name, std::string& why);
-
 // Sets the variable to the value (a number, or text for String variables).
 // Returns false with a reason when the name or the value does not fit.
 bool setVariable(GameState& s, const std::string& name, const std::string& value, std::string& why);

@@ -89,8 +89,6 @@ struct Scene {
   std::function<bool(Game&, long step)> ready;
 };
 
-struct SceneDone {};
-
 void runScene(benchmark::State& state, const Scene& scene) {
   Options o;
   o.headless = true;
@@ -101,6 +99,7 @@ void runScene(benchmark::State& state, const Scene& scene) {
 
   Snapshot snap;
   bool timing = false;
+  bool timed = false;
   long timedSteps = 0;
   double timedSeconds = 0;
   Steady::time_point start;
@@ -120,14 +119,17 @@ void runScene(benchmark::State& state, const Scene& scene) {
       }
       snap.restore(runner, g);
     }
-    if (!state.KeepRunning()) throw SceneDone{};
+    if (!state.KeepRunning()) {
+      timed = true;
+      runner.stop();
+      return;
+    }
     start = Steady::now();
   };
-  try {
-    runner.run();
+  runner.run();
+  if (!timed) {
     state.SkipWithError("the game ended before the scene was timed");
     return;
-  } catch (const SceneDone&) {
   }
   const double memcpy = memcpyCanvasSeconds();
   state.counters["memcpy_us"] = memcpy * 1e6;

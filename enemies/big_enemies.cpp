@@ -7,7 +7,9 @@
 #include "enemies/enemy_common.h"
 #include "shell/drawing.h"
 #include "shell/shared_rules.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
+#include "shell/stages.h"
 
 namespace skyrend {
 
@@ -17,30 +19,14 @@ void drawFlak(Game& g, int i) {
   drawMasked(g.BACK, CLng(g.FlakX[i]), CLng(g.FlakY[i]), 25, 7, g.pics.PICFR1, 0, 24, 0, 16);
 }
 
-// A body box around a big enemy's point, relative to the player's point:
-// hit when px + left < ex < px + right and py + top < ey < py + bottom.
-struct BodyBox {
-  Single left, right, top, bottom;
-};
-
-void bodyTests(Game& g, Single ex, Single ey, const BodyBox& b) {
+// A big enemy's point in the box around a player costs that player a life.
+void bodyTests(Game& g, Single ex, Single ey, const PlayerBox& b) {
   for (int n = 1; n <= playersToTest(g); ++n) {
-    const Single px = playerX(g, n);
-    const Single py = playerY(g, n);
-    if (px + b.left < ex && ex < px + b.right && py + b.top < ey && ey < py + b.bottom) {
-      hitPlayer(g, n);
-    }
+    if (inPlayerBox(g, n, ex, ey, b)) hitPlayer(g, n);
   }
 }
 
 // --- the KJ1 plane ---
-
-void relaunchKJFlak(Game& g, int i, double spanY, double offsetY) {
-  const Single rx = g.Rnd();
-  g.FlakX[i] = randomWhole(rx, 156, g.KJX);
-  const Single ry = g.Rnd();
-  g.FlakY[i] = randomWhole(ry, spanY, static_cast<double>(g.KJY) + offsetY);
-}
 
 // One draw decides the step: towards player 1 with r 1 or 2, towards
 // player 2 with r 3 or 4, so with one player a shell mostly flies level.
@@ -60,8 +46,8 @@ void steerKJFlak(Game& g, int i) {
 void kjFlakHits(Game& g, int i) {
   for (int n = 1; n <= playersToTest(g); ++n) {
     if (shellStrikes(g, n, g.FlakX[i], g.FlakY[i])) {
-      playCue(g, "SOUND\\EXP4.wav");
-      relaunchKJFlak(g, i, 150, -25);
+      playCue(g, sounds::kShellHitCue);
+      reseedRadarFlak(g, i, 150, -25);
       hitPlayer(g, n);
     }
   }
@@ -70,7 +56,7 @@ void kjFlakHits(Game& g, int i) {
 void kjFlak(Game& g, int i) {
   drawFlak(g, i);
   g.FlakX[i] = static_cast<Single>(g.FlakX[i] - g.FrameMs * 0.25);
-  if (g.FlakX[i] < 0) relaunchKJFlak(g, i, 200, -50);
+  if (g.FlakX[i] < 0) reseedRadarFlak(g, i, 200, -50);
   steerKJFlak(g, i);
   kjFlakHits(g, i);
 }
@@ -100,15 +86,16 @@ void moveShip(Game& g) {
 void drawAndMoveF22(Game& g) {
   const int x = CLng(g.F22X);
   const int y = CLng(g.F22Y);
-  if (g.Stage == 3) {
-    drawKeyedRotate(g.BACK, x, y, g.pics.PIC[23], 0, 0, 256, 256, g.F22Angle, kKeyGreen);
+  const F22Kind kind = stageRow(g.Stage).f22;
+  if (kind == F22Kind::Ship) {
+    drawKeyedRotate(g.BACK, x, y, g.pics[Pic::Carrier], 0, 0, 256, 256, g.F22Angle, kKeyGreen);
     moveShip(g);
     return;
   }
-  drawKeyedRotate(g.BACK, x, y, g.pics.PIC[7], 0, 0, 128, 128, g.F22Angle, kKeyGreen);
+  drawKeyedRotate(g.BACK, x, y, g.pics[Pic::F22], 0, 0, 128, 128, g.F22Angle, kKeyGreen);
   // The nose dips while the jet dives from the top and lifts while it
   // climbs from below.
-  if (g.Stage == 2 || g.Stage == 4) {
+  if (kind == F22Kind::JetFromBelow) {
     moveJet(g, 0.005, -0.1, 400);
   } else {
     moveJet(g, -0.005, 0.1, 60);
@@ -129,12 +116,8 @@ void steerF22Flak(Game& g, int i) {
 
 void f22FlakHits(Game& g, int i) {
   for (int n = 1; n <= playersToTest(g); ++n) {
-    const Single px = playerX(g, n);
-    const Single py = playerY(g, n);
-    const Single fx = g.FlakX[i];
-    const Single fy = g.FlakY[i];
-    if (px < fx && fx < px + 128 && py - 20 < fy && fy < py + 20) {
-      playCue(g, "SOUND\\EXP4.wav");
+    if (inPlayerBox(g, n, g.FlakX[i], g.FlakY[i], {0, 128, -20, 20})) {
+      playCue(g, sounds::kShellHitCue);
       g.FlakX[i] = g.F22X;
       g.FlakY[i] = g.F22Y;
       hitPlayer(g, n);
@@ -146,7 +129,7 @@ void f22Flak(Game& g, int i) {
   drawFlak(g, i);
   g.FlakX[i] = static_cast<Single>(g.FlakX[i] - g.FrameMs * 0.35);
   if (g.FlakX[i] < 0) {
-    playCue(g, "SOUND\\FIRE.wav");
+    playCue(g, sounds::kFlakFireCue);
     const Single rx = g.Rnd();
     g.FlakX[i] = g.F22X + randomWhole(rx, 110, -50);
     const Single ry = g.Rnd();
@@ -174,9 +157,9 @@ void kj1Step(Game& g) {
 void zsjStep(Game& g) {
   const Single r = g.Rnd();
   const int frame = static_cast<int>(Int(r * 7));
-  const bool tall = g.Stage != 2 && g.Stage != 4;
-  const Surface& sheet = tall ? g.pics.ZSJ2 : g.pics.ZSJ3;
-  const int h = tall ? 62 : 42;
+  const StageRow& row = stageRow(g.Stage);
+  const Surface& sheet = g.pics.*row.helicopter;
+  const int h = row.helicopterH;
   const int x = CLng(g.ZSJX);
   const int y = CLng(g.ZSJY);
   if (frame <= 3) drawMasked(g.BACK, x, y, 128, h, sheet, 0, h, 0, 0);

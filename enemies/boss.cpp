@@ -5,7 +5,9 @@
 #include "enemies/enemy_common.h"
 #include "shell/drawing.h"
 #include "shell/shared_rules.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
+#include "shell/stages.h"
 
 namespace skyrend {
 
@@ -13,33 +15,35 @@ namespace {
 
 constexpr int kSalvoMissiles = 10;
 
-// Either kind that got past the left edge comes in again from the right.
-void relaunchPassed(Game& g, int i) {
-  const Single rx = g.Rnd();
-  g.MissileX[i] = randomWhole(rx, 300, 800);
-  const Single ry = g.Rnd();
-  g.MissileY[i] = randomWhole(ry, 400, 80);
-}
-
 // A missile that hit a player restarts at once at the right, so it costs
 // at most one life per frame; the large ones spread further out.
 void missileHits(Game& g, int i, double spanX) {
   for (int n = 1; n <= playersToTest(g); ++n) {
     if (shellStrikes(g, n, g.MissileX[i], g.MissileY[i])) {
-      playCue(g, "SOUND\\EXP4.wav");
-      const Single rx = g.Rnd();
-      g.MissileX[i] = randomWhole(rx, spanX, 800);
-      const Single ry = g.Rnd();
-      g.MissileY[i] = randomWhole(ry, 420, 70);
+      playCue(g, sounds::kShellHitCue);
+      reseedMissile(g, i, spanX, 420, 70);
       hitPlayer(g, n);
     }
   }
 }
 
-// Stages 1 to 5 send 5 to 9 small missiles.
-int streamLength(const Game& g) {
-  if (g.Stage < 1 || g.Stage > 5) return 0;
-  return static_cast<int>(g.Stage) + 4;
+struct MissileKind {
+  Pic pic;
+  int size;
+  ColorRef key;
+  double speed;     // px/ms leftwards
+  double hitSpanX;  // how far out a missile that hit restarts
+};
+constexpr MissileKind kLargeMissile{Pic::LargeMissile, 67, kKeyMagenta, 0.4, 400};
+constexpr MissileKind kSmallMissile{Pic::SmallMissile, 26, kKeyGreen, 0.35, 300};
+
+// Either kind that got past the left edge comes in again from the right.
+void missileStep(Game& g, int i, const MissileKind& kind) {
+  drawKeyedRotate(g.BACK, CLng(g.MissileX[i]), CLng(g.MissileY[i]), g.pics[kind.pic], 0, 0,
+                  kind.size, kind.size, 0, kind.key);
+  g.MissileX[i] = static_cast<Single>(g.MissileX[i] - g.FrameMs * kind.speed);
+  if (g.MissileX[i] < 0) reseedMissile(g, i, 300, 400, 80);
+  missileHits(g, i, kind.hitSpanX);
 }
 
 bool streamWindow(Integer p) {
@@ -49,36 +53,24 @@ bool streamWindow(Integer p) {
 }  // namespace
 
 void salvoStep(Game& g) {
-  for (int i = 1; i <= kSalvoMissiles; ++i) {
-    drawKeyedRotate(g.BACK, CLng(g.MissileX[i]), CLng(g.MissileY[i]), g.pics.PIC[27], 0, 0, 67, 67,
-                    0, kKeyMagenta);
-    g.MissileX[i] = static_cast<Single>(g.MissileX[i] - g.FrameMs * 0.4);
-    if (g.MissileX[i] < 0) relaunchPassed(g, i);
-    missileHits(g, i, 400);
-  }
+  for (int i = 1; i <= kSalvoMissiles; ++i) missileStep(g, i, kLargeMissile);
 }
 
 // Between its windows the stream is left where it is.
 void smallMissileStep(Game& g) {
   if (!streamWindow(g.Progress)) return;
-  const int length = streamLength(g);
-  for (int i = 1; i <= length; ++i) {
-    drawKeyedRotate(g.BACK, CLng(g.MissileX[i]), CLng(g.MissileY[i]), g.pics.PIC[26], 0, 0, 26, 26,
-                    0, kKeyGreen);
-    g.MissileX[i] = static_cast<Single>(g.MissileX[i] - g.FrameMs * 0.35);
-    if (g.MissileX[i] < 0) relaunchPassed(g, i);
-    missileHits(g, i, 300);
-  }
+  const int length = stageRow(g.Stage).smallMissiles;
+  for (int i = 1; i <= length; ++i) missileStep(g, i, kSmallMissile);
 }
 
 // The boss adds BobStep where the formation enemies subtract it, sharing
 // its sign with them. After its last hit it shows its lower image, and goes
 // on flying and ramming until its death explosion ends.
 void bossStep(Game& g) {
-  if (g.Stage >= 1 && g.Stage <= 5) {
+  if (const std::optional<Pic> boss = stageRow(g.Stage).boss) {
     const int row = g.BossHits > 0 ? 0 : 256;
-    drawKeyedRotate(g.BACK, CLng(g.BossX), CLng(g.BossY), g.pics.PIC[14 + g.Stage], 0, row, 256,
-                    256, 0, kKeyGreen);
+    drawKeyedRotate(g.BACK, CLng(g.BossX), CLng(g.BossY), g.pics[*boss], 0, row, 256, 256, 0,
+                    kKeyGreen);
   }
   g.BossY = g.BossY + g.BobStep;
   if (g.BossY > 400 || g.BossY < 200) g.BobStep = -g.BobStep;

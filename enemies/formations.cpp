@@ -7,34 +7,26 @@
 #include "enemies/enemy_common.h"
 #include "shell/drawing.h"
 #include "shell/shared_rules.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
+#include "shell/stages.h"
 
 namespace skyrend {
 
 namespace {
 
-// A player's box around an enemy's point: x from the player's x plus left
-// to plus right, y likewise, all strict.
-struct RamBox {
-  Single left, right, top, bottom;
-};
-constexpr RamBox kBoxA1{0, 116, 0, 38};
-constexpr RamBox kBoxA2{0, 116, -19, 19};
-constexpr RamBox kBoxE{0, 128, 0, 38};
-constexpr RamBox kBoxB{0, 116, -19, 19};
-
-bool inRamBox(const Game& g, int n, const Thing& e, const RamBox& b) {
-  const Single px = playerX(g, n);
-  const Single py = playerY(g, n);
-  return px + b.left < e.X && e.X < px + b.right && py + b.top < e.Y && e.Y < py + b.bottom;
-}
+// The boxes around a player in which each kind rams it.
+constexpr PlayerBox kBoxA1{0, 116, 0, 38};
+constexpr PlayerBox kBoxA2{0, 116, -19, 19};
+constexpr PlayerBox kBoxE{0, 128, 0, 38};
+constexpr PlayerBox kBoxB{0, 116, -19, 19};
 
 // Player 2's test does not look at Alive again: two planes ramming the
 // same enemy in one frame both pay for it and both count.
-void ramTests(Game& g, Thing& e, const RamBox& b) {
+void ramTests(Game& g, Thing& e, const PlayerBox& b) {
   for (int n = 1; n <= playersToTest(g); ++n) {
-    if (!inRamBox(g, n, e, b)) continue;
-    playCue(g, "SOUND\\EXP3.wav");
+    if (!inPlayerBox(g, n, e.X, e.Y, b)) continue;
+    playCue(g, sounds::kRamCue);
     e.Alive = 0;
     raiseProgress(g);
     hitPlayer(g, n);
@@ -50,8 +42,8 @@ bool secondWavePhase(const Game& g) { return g.Progress >= 11 && g.Progress <= 2
 
 // Formation A in slots 1 to 3 fly level.
 void formationALow(Game& g, Thing& e) {
-  if (firstWavePhase(g)) drawGreenKeyed(g, e, g.pics.PIC[25], 116, 0);
-  if (secondWavePhase(g)) drawGreenKeyed(g, e, g.pics.PIC[6], 116, 0);
+  if (firstWavePhase(g)) drawGreenKeyed(g, e, g.pics[Pic::E2], 116, 0);
+  if (secondWavePhase(g)) drawGreenKeyed(g, e, g.pics[Pic::F16], 116, 0);
   e.X = static_cast<Single>(e.X - g.FrameMs * 0.1);
   if (e.X < -64) e.X = 900;
   ramTests(g, e, kBoxA1);
@@ -61,13 +53,10 @@ void formationALow(Game& g, Thing& e) {
 // turns them all, and the first wave's sprites tilt while they climb.
 void formationAHigh(Game& g, Thing& e) {
   if (firstWavePhase(g)) {
-    if (g.Stage == 2 || g.Stage == 4) {
-      drawGreenKeyed(g, e, g.pics.PIC[21], 128, g.TiltAngle);
-    } else {
-      drawGreenKeyed(g, e, g.pics.PIC[6], 116, g.TiltAngle);
-    }
+    const StageRow& row = stageRow(g.Stage);
+    drawGreenKeyed(g, e, g.pics[row.climber], row.climberSize, g.TiltAngle);
   }
-  if (secondWavePhase(g)) drawGreenKeyed(g, e, g.pics.PIC[8], 116, 0);
+  if (secondWavePhase(g)) drawGreenKeyed(g, e, g.pics[Pic::A10], 116, 0);
   e.X = static_cast<Single>(e.X - g.FrameMs * 0.2);
   if (e.X < -64) e.X = 900;
   if (e.Y < 25) {
@@ -82,22 +71,10 @@ void formationAHigh(Game& g, Thing& e) {
   ramTests(g, e, kBoxA2);
 }
 
-struct EscortStyle {
-  const Surface* pic;
-  Single threshold;  // height from which the escort also flies left
-  double speed;      // px/ms leftwards
-};
-
-EscortStyle escortStyle(const Game& g) {
-  if (g.Stage == 2 || g.Stage == 4) return {&g.pics.PIC[20], 200, 0.3};
-  if (g.Stage == 3) return {&g.pics.PIC[24], 100, 0.3};
-  return {&g.pics.PIC[22], 320, 0.2};
-}
-
 void escort(Game& g, Thing& e) {
-  const EscortStyle style = escortStyle(g);
-  drawGreenKeyed(g, e, *style.pic, 128, 0);
-  if (e.Y >= style.threshold) e.X = static_cast<Single>(e.X - g.FrameMs * style.speed);
+  const StageRow& row = stageRow(g.Stage);
+  drawGreenKeyed(g, e, g.pics[row.escort], 128, 0);
+  if (e.Y >= row.escortTurnY) e.X = static_cast<Single>(e.X - g.FrameMs * row.escortSpeed);
   e.Y = static_cast<Single>(e.Y + g.FrameMs * 0.1);
   if (e.Y > 320) e.Y = 320;
   // An escort that gets past counts for the phase but costs nothing.
@@ -124,8 +101,7 @@ void drawFormationB(Game& g, const Thing& e, const Surface& sheet) {
 }
 
 void formationBLow(Game& g, Thing& e) {
-  const bool evenStage = g.Stage == 2 || g.Stage == 4;
-  drawFormationB(g, e, evenStage ? g.pics.ZSJ1 : g.pics.ZSJ4);
+  drawFormationB(g, e, g.pics.*stageRow(g.Stage).lowSquadron);
   e.X = static_cast<Single>(e.X - g.FrameMs * 0.1);
   if (e.X < 0) e.X = 800;
   ramTests(g, e, kBoxB);

@@ -5,19 +5,16 @@
 
 #include "enemies/enemy_common.h"
 #include "shell/shared_rules.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
+#include "shell/stages.h"
 
 namespace skyrend {
 
 namespace {
 
 void seedMissiles(Game& g, int last, double spanX, double spanY, double baseY) {
-  for (int i = 1; i <= last; ++i) {
-    const Single rx = g.Rnd();
-    g.MissileX[i] = randomWhole(rx, spanX, 800);
-    const Single ry = g.Rnd();
-    g.MissileY[i] = randomWhole(ry, spanY, baseY);
-  }
+  for (int i = 1; i <= last; ++i) reseedMissile(g, i, spanX, spanY, baseY);
 }
 
 // Formation A is done: the KJ1 plane and its escort pair.
@@ -32,8 +29,7 @@ void eventAt7(Game& g) {
 
 // The KJ1 phase is done: the ZSJ helicopter and the F22 slot together.
 void eventAt11(Game& g) {
-  if (g.Stage == 1 || g.Stage == 5) g.F22Y = 60;
-  if (g.Stage >= 2 && g.Stage <= 4) g.F22Y = 400;
+  if (const std::optional<Single> y = stageRow(g.Stage).f22Y) g.F22Y = *y;
   for (int i = 1; i <= 3; ++i) {
     const Single rx = g.Rnd();
     g.FlakX[i] = g.F22X + randomWhole(rx, 128, -64);
@@ -78,21 +74,14 @@ void eventAt27(Game& g) {
   g.SquadronOn = 0;
   g.BossOn = 1;
   g.SalvoOn = 1;
-  playCue(g, "SOUND\\laugh.wav");
+  playCue(g, sounds::kBossLaughCue);
   g.Progress = 28;
 }
 
+// MusicIndex counts the stages cleared from 1, so index n names stage n's
+// track; past the fourth (or on a poked value) the last stage's plays.
 const char* musicForIndex(Integer index) {
-  switch (index) {
-    case 2:
-      return "SOUND\\MUSIC1.MID";
-    case 3:
-      return "SOUND\\MUSIC4.MID";
-    case 4:
-      return "SOUND\\MUSIC5.MID";
-    default:
-      return "SOUND\\MUSIC3.MID";
-  }
+  return stageRow(index >= 2 && index <= 4 ? index : 5).music;
 }
 
 // The boss is gone: the stage is clear and the next track starts.

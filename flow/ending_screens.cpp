@@ -1,6 +1,7 @@
 #include "flow/ending_screens.h"
 
 #include "shell/drawing.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
 #include "shell/startup.h"
 
@@ -23,7 +24,7 @@ void fillWindowWithBack(Game& g) {
 
 // The closing banner, the same on both still screens.
 void drawClosingBanner(Game& g) {
-  fxAlphaBlend(g.BACK, 400, 400, 324, 94, g.pics.PIC[14], 0, 0, 324, 94, 160, kKeyWhite, 0);
+  fxAlphaBlend(g.BACK, 400, 400, 324, 94, g.pics[Pic::EndBanner], 0, 0, 324, 94, 160, kKeyWhite, 0);
 }
 
 // One falling plane, marked by a burst in its middle: a pixel down per
@@ -32,7 +33,7 @@ void drawClosingBanner(Game& g) {
 // iteration is shown.
 bool fallStep(Game& g, Single& x, Single& y, int column, int spriteRow) {
   drawMasked(g.BACK, CLng(x), CLng(y), 128, 78, g.pics.MYPLANEW, column, 156, column, spriteRow);
-  drawKeyedRotate(g.BACK, CLng(x + 64), CLng(y + 39), g.pics.PIC[5], 200, 0, 100, 100, 0,
+  drawKeyedRotate(g.BACK, CLng(x + 64), CLng(y + 39), g.pics[Pic::Explosion], 200, 0, 100, 100, 0,
                   kKeyWhite);
   y = y + 1;
   if (x < kDriftEndX) x = static_cast<Single>(x + g.FrameMs * kDriftSpeed);
@@ -65,7 +66,7 @@ bool fallIteration(Game& g) {
   const int r = static_cast<int>(Int(rnd * 11.0));
   // Both planes flicker between the two designs together.
   const int column = r > 5 ? 0 : 128;
-  fxBitBlt(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[29], 0, 0, SRCCOPY);
+  fxBitBlt(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics[Pic::DefeatBackground], 0, 0, SRCCOPY);
   if (fallStep(g, g.P1X, g.P1Y, column, 0)) return false;
   if (g.Players == 2 && fallStep(g, g.P2X, g.P2Y, column, 78)) return false;
   refreshBack(g);
@@ -82,12 +83,13 @@ bool fallIteration(Game& g) {
 void enterVictory(Game& g) {
   g.screen = Screen::Victory;
   // MusicFile keeps naming the last stage's track.
-  switchMusic(g, "SOUND\\WINS.mid");
+  switchMusic(g, sounds::kVictoryMusic);
   fillWindowWithBack(g);
 }
 
 void victoryStep(Game& g) {
-  fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, 100, 0);
+  fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics[Pic::Title], 0, 0, kCanvasW, kCanvasH, 100,
+               0);
   drawClosingBanner(g);
   refreshBack(g);
   endOnEscOrClose(g);
@@ -95,8 +97,8 @@ void victoryStep(Game& g) {
 
 void enterGameOver(Game& g) {
   g.screen = Screen::GameOver;
-  switchMusic(g, "SOUND\\OVER.mid");
-  playCue(g, "SOUND\\EXP5.WAV");
+  switchMusic(g, sounds::kGameOverMusic);
+  playCue(g, sounds::kGameEndCue);
   // The planes fall where play left the canvas, under the status line.
   g.fallIteration = 0;
   g.planesFalling = true;
@@ -108,7 +110,7 @@ void gameOverStep(Game& g) {
     g.planesFalling = false;
   }
   fillWindowWithBack(g);
-  fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, -0.5, 0);
+  fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics[Pic::Title], 0, 0, kCanvasW, kCanvasH, -0.5, 0);
   drawClosingBanner(g);
   refreshBack(g);
   endOnEscOrClose(g);

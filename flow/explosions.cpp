@@ -3,6 +3,7 @@
 #include "flow/stage_flow.h"
 #include "shell/drawing.h"
 #include "shell/shared_rules.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
 
 namespace skyrend {
@@ -48,11 +49,11 @@ void BOOMPIC(Game& g) {
   // Both cue tests look at the clock before it moves. It only ever moves by
   // 100 from 0, so each passage through 800 or 1500 plays its cue once,
   // whichever stepper makes that step.
-  if (g.Progress != kBossPhase && g.BoomFrame == 800) playCue(g, "SOUND\\EXP1.wav");
-  if (g.Progress == kBossPhase && g.BoomFrame == 1500) playCue(g, "SOUND\\EXP6.wav");
+  if (g.Progress != kBossPhase && g.BoomFrame == 800) playCue(g, sounds::kExplosionCue);
+  if (g.Progress == kBossPhase && g.BoomFrame == 1500) playCue(g, sounds::kBossDeathCue);
   g.BoomFrame = g.BoomFrame + 100;
-  drawKeyedRotate(g.BACK, g.BoomX, g.BoomY, g.pics.PIC[5], CLng(g.BoomFrame - 100), 0, 100, 100, 0,
-                  kKeyWhite);
+  drawKeyedRotate(g.BACK, g.BoomX, g.BoomY, g.pics[Pic::Explosion], CLng(g.BoomFrame - 100), 0, 100,
+                  100, 0, kKeyWhite);
 }
 
 void BOOMEN(Game& g) {

@@ -1,6 +1,7 @@
 #include "flow/stage_flow.h"
 
 #include "shell/drawing.h"
+#include "shell/stages.h"
 #include "shell/startup.h"
 
 namespace skyrend {
@@ -10,59 +11,9 @@ namespace {
 constexpr double kFlyOffSpeed = 0.2;  // px/ms
 constexpr Single kCrossingX = 900;
 
-void placePlanesAtStart(Game& g) {
-  g.P1X = 20;
-  g.P1Y = 150;
-  g.P2X = 20;
-  g.P2Y = 350;
-}
-
-// Three in a column, one behind them and three more at random depths behind
-// that; the random x values are kept unrounded.
-void placeFormation(Game& g) {
-  CreateNewAsteroid(g, 1000, 120, 38);
-  CreateNewAsteroid(g, 1000, 170, 38);
-  CreateNewAsteroid(g, 1000, 220, 38);
-  CreateNewAsteroid(g, 1500, 200, 38);
-  for (const Single y : {270.0f, 340.0f, 410.0f}) {
-    const Single x = 1500 + g.Rnd() * 200;
-    CreateNewAsteroid(g, x, y, 38);
-  }
-}
-
-void placeBigEnemies(Game& g) {
-  g.KJX = 800;
-  g.KJY = 200;
-  g.ZSJX = -150;
-  g.ZSJY = (g.Stage == 2 || g.Stage == 4) ? 200 : 100;
-  g.F22X = 800;
-  g.F22Y = 60;
-  g.F22Angle = 0;
-  g.BossX = 900;
-  g.BossY = 200;
-  g.KJHits = 5;
-  g.ZSJHits = 5;
-  g.F22Hits = 5;
-  g.BossHits = g.Stage >= 4 ? 20 : 10;
-}
-
-void resetPhases(Game& g) {
-  g.FormationOn = 1;
-  g.KJOn = 0;
-  g.ZSJOn = 0;
-  g.F22On = 0;
-  g.SquadronOn = 0;
-  g.BossOn = 0;
-  g.SalvoOn = 0;
-}
-
-// Stages 2 and 4 fly off in the second design of MYPLANEW, the others in the
-// first.
-int designColumn(const Game& g) { return (g.Stage == 2 || g.Stage == 4) ? 128 : 0; }
-
 // Row 0 is player 1's plane, row 78 player 2's, row 156 the column's mask.
 void drawFlyingOff(Game& g, Single x, Single y, int spriteRow) {
-  const int c = designColumn(g);
+  const int c = stageRow(g.Stage).flyOffColumn;
   drawMasked(g.BACK, CLng(x), CLng(y), 128, 78, g.pics.MYPLANEW, c, 156, c, spriteRow);
 }
 
@@ -78,7 +29,7 @@ void MYDEFAULT(Game& g) {
   if (g.Stage == 7) g.nextScreen = Screen::GameOver;
   if (leavingScreen(g)) return;
   g.SlotLimit = 7;
-  placeFormation(g);
+  placeFirstFormation(g, kStageColumn);
   g.Progress = 0;
   placeBigEnemies(g);
   seedFlakAndMissiles(g, 300, 400, 80);  // the missiles somewhat nearer than at start-up
@@ -92,8 +43,9 @@ void MYDEFAULT(Game& g) {
 }
 
 void flyOffStep(Game& g) {
-  if (g.Stage != 5) {
-    fxAlphaBlend(g.BACK, 250, 200, 324, 94, g.pics.PIC[28], 0, 0, 324, 94, 160, kKeyWhite, 0);
+  if (stageRow(g.Stage).newStageBanner) {
+    fxAlphaBlend(g.BACK, 250, 200, 324, 94, g.pics[Pic::NewStageBanner], 0, 0, 324, 94, 160,
+                 kKeyWhite, 0);
   }
   drawFlyingOff(g, g.P1X, g.P1Y, 0);
   g.P1X = static_cast<Single>(g.P1X + g.FrameMs * kFlyOffSpeed);

@@ -2,17 +2,13 @@
 #include "play/bonus.h"
 
 #include "shell/drawing.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
+#include "shell/stages.h"
 
 namespace skyrend {
 
 namespace {
-
-int bonusCellY(const Game& g) {
-  if (g.Stage == 1) return 0;
-  if (g.Stage == 2) return 32;
-  return 64;
-}
 
 void moveAndBounce(Game& g) {
   g.BonusX = static_cast<Single>(g.BonusX - g.FrameMs * static_cast<double>(g.BonusStepX));
@@ -35,13 +31,17 @@ bool touches(const Game& g, Single px, Single py) {
 }
 
 void take(Game& g, Integer livesGained) {
-  playCue(g, "SOUND\\BOUND.wav");
-  if (g.Stage == 1) {
-    g.PlaneSpeed = 0.25f;
-  } else if (g.Stage == 2) {
-    g.BulletSpeed = 0.4f;
-  } else {
-    g.Lives = static_cast<Integer>(g.Lives + livesGained);
+  playCue(g, sounds::kBonusCue);
+  switch (stageRow(g.Stage).bonus) {
+    case BonusEffect::FasterPlanes:
+      g.PlaneSpeed = 0.25f;
+      break;
+    case BonusEffect::FasterShots:
+      g.BulletSpeed = 0.4f;
+      break;
+    case BonusEffect::ExtraLives:
+      g.Lives = static_cast<Integer>(g.Lives + livesGained);
+      break;
   }
   g.BonusX = -100;
   g.BonusY = -100;
@@ -51,8 +51,8 @@ void take(Game& g, Integer livesGained) {
 }  // namespace
 
 void bonusStep(Game& g) {
-  drawKeyedRotate(g.BACK, CLng(g.BonusX), CLng(g.BonusY), g.pics.PIC[4], 0, bonusCellY(g), 32, 32,
-                  g.BonusAngle, kKeyGreen);
+  drawKeyedRotate(g.BACK, CLng(g.BonusX), CLng(g.BonusY), g.pics[Pic::BonusBadges], 0,
+                  stageRow(g.Stage).bonusCellY, 32, 32, g.BonusAngle, kKeyGreen);
   moveAndBounce(g);
   spin(g);
   if (touches(g, g.P1X, g.P1Y)) take(g, 5);

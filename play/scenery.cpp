@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/drawing.h"
+#include "shell/stages.h"
 
 namespace skyrend {
 
@@ -17,10 +18,9 @@ constexpr double kMapSpeed = 0.05;    // px/ms, leftwards
 constexpr double kCloudSpeed = 0.12;  // px/ms, leftwards
 constexpr int kCloudCell = 256;
 
-// Stage 1 flies over slot 9 and stage 5 over slot 13.
 const Surface* stageMap(Game& g) {
-  if (g.Stage < 1 || g.Stage > 5) return nullptr;
-  return &g.pics.PIC[8 + g.Stage];
+  const std::optional<Pic> map = stageRow(g.Stage).map;
+  return map ? &g.pics[*map] : nullptr;
 }
 
 // Rebuilt in the caption's own storage, which is kept from frame to frame, so
@@ -48,13 +48,18 @@ void SCROLLMAP(Game& g) {
 }
 
 void cloudOverlay(Game& g) {
-  const Surface& cloud = g.pics.PIC[2];
-  if (g.Stage == 4) {
-    fxAlphaBlend(g.BACK, CLng(g.CloudX), CLng(g.CloudY), kCloudCell, kCloudCell, cloud, 0, 0,
-                 kCloudCell, kCloudCell, 210, kKeyGreen, 0);
-  } else if (g.Stage == 3 || g.Stage == 5) {
-    drawKeyedRotate(g.BACK, CLng(g.CloudX), CLng(g.CloudY), cloud, 0, 0, kCloudCell, kCloudCell, 0,
-                    kKeyGreen);
+  const Surface& cloud = g.pics[Pic::Cloud];
+  switch (stageRow(g.Stage).cloud) {
+    case CloudLook::Translucent:
+      fxAlphaBlend(g.BACK, CLng(g.CloudX), CLng(g.CloudY), kCloudCell, kCloudCell, cloud, 0, 0,
+                   kCloudCell, kCloudCell, 210, kKeyGreen, 0);
+      break;
+    case CloudLook::Keyed:
+      drawKeyedRotate(g.BACK, CLng(g.CloudX), CLng(g.CloudY), cloud, 0, 0, kCloudCell, kCloudCell,
+                      0, kKeyGreen);
+      break;
+    case CloudLook::Hidden:
+      break;
   }
   // The cloud drifts and wraps in every stage, seen or not, so each wrap
   // draws a new height.

@@ -104,8 +104,9 @@ void forEachRun(Surface& dst, const Surface& src, const CopyRect& c, const Keyed
     // One pass over the runs, with nothing to cut.
     const WholeRowRuns w = wholeRowRuns(dst, src, c, k);
     for (const KeyedRuns::Run* run = w.first; run != w.last; ++run) {
-      op(dst.px.data() + w.origin + run->y * w.rowStep + run->begin, k.packed.data() + run->packed,
-         run->end - run->begin);
+      // The offset is summed first: origin alone may lie before the canvas.
+      op(dst.px.data() + (w.origin + run->y * w.rowStep + run->begin),
+         k.packed.data() + run->packed, run->end - run->begin);
     }
     return;
   }
@@ -242,9 +243,9 @@ struct LightChunk {
 // Adds the chunk's light to row at centre ± k, for the k within reach.
 void addLightChunk(Pixel* row, long long centre, const Reach& r, const LightChunk& c) {
   const long long p0 = std::max(c.k0, r.plusFirst), p1 = std::min(c.k1, r.plusLast);
-  if (p0 <= p1) addSaturatedRow(row + centre + p0, c.adds + (p0 - c.k0), int(p1 - p0 + 1));
+  if (p0 <= p1) addSaturatedRow(row + (centre + p0), c.adds + (p0 - c.k0), int(p1 - p0 + 1));
   const long long m0 = std::max(c.k0, r.minusFirst), m1 = std::min(c.k1, r.minusLast);
-  if (m0 <= m1) addSaturatedRow(row + centre - m1, c.mirrored + (c.k1 - m1), int(m1 - m0 + 1));
+  if (m0 <= m1) addSaturatedRow(row + (centre - m1), c.mirrored + (c.k1 - m1), int(m1 - m0 + 1));
 }
 
 void lightRowPair(Surface& dst, long long x, long long y, long long dy, const LightShape& l) {

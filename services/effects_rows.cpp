@@ -195,7 +195,7 @@ ROW_LOOP void copyRunsLoop(Pixel* base, std::ptrdiff_t origin, std::ptrdiff_t ro
                            const KeyedRuns::Run* run, const KeyedRuns::Run* last,
                            const Pixel* packed) {
   for (; run != last; ++run)
-    copyRun(base + origin + run->y * rowStep + run->begin, packed + run->packed,
+    copyRun(base + (origin + run->y * rowStep + run->begin), packed + run->packed,
             run->end - run->begin);
 }
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "services/picture_manifest.h"
 #include "services/platform.h"
 #include "services/surface.h"
 #include "shell/game_state.h"
@@ -17,16 +17,18 @@ namespace skyrend {
 
 constexpr int kCanvasW = 800;
 constexpr int kCanvasH = 600;
-constexpr int kPictureSlots = 29;
-
 // The sprite sheets, the logo and the button faces the window holds, and the
-// 29 picture slots (PIC[0] is the empty template and never drawn).
+// 29 picture slots (PIC[0] is the empty template and never drawn), found by
+// what they hold: pics[Pic::Title].
 struct Pictures {
   std::array<Surface, kPictureSlots + 1> PIC;
   Surface MYPLANE, MYPLANEF, MYPLANEW, PICFR1, KJ1;
   Surface ZSJ1, ZSJ2, ZSJ3, ZSJ4;
   Surface LOGO;
   Surface CM1Face, CM2Face, CM3Face;
+
+  Surface& operator[](Pic p) { return PIC[std::size_t(p)]; }
+  const Surface& operator[](Pic p) const { return PIC[std::size_t(p)]; }
 };
 
 // The screen whose steps run: the title, play, or one of the two ending

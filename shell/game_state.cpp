@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "shell/sound_files.h"
+#include "shell/stages.h"
+
 namespace skyrend {
 
 void setStartValues(GameState& s) {
@@ -12,13 +15,10 @@ void setStartValues(GameState& s) {
   s.LightY = 200;
   s.LightStepX = 5;
   s.LightStepY = 5;
-  s.MusicFile = "SOUND\\STARTGAME.MID";
+  s.MusicFile = sounds::kTitleMusic;
   s.MusicIndex = 1;
 
-  s.P1X = 20;
-  s.P1Y = 150;
-  s.P2X = 20;
-  s.P2Y = 350;
+  placePlanesAtStart(s);
   s.P1Pose = 2;
   s.P2Pose = 2;
   s.PlaneSpeed = 0.1f;
@@ -39,30 +39,12 @@ void setStartValues(GameState& s) {
   s.BonusStepY = 0.2f;
   s.StageClear = 0;
 
-  s.FormationOn = 1;
-  s.KJOn = 0;
-  s.ZSJOn = 0;
-  s.F22On = 0;
-  s.SquadronOn = 0;
-  s.BossOn = 0;
-  s.SalvoOn = 0;
-
+  resetPhases(s);
   s.SlotLimit = 7;
 
-  s.KJX = 800;
-  s.KJY = 200;
+  placeBigEnemies(s);
+  s.BossX = 928;  // the first boss comes in from further out than the later ones
   s.KJStep = 2;
-  s.KJHits = 5;
-  s.ZSJX = -150;
-  s.ZSJY = 100;
-  s.ZSJHits = 5;
-  s.F22X = 800;
-  s.F22Y = 60;
-  s.F22Angle = 0;
-  s.F22Hits = 5;
-  s.BossX = 928;
-  s.BossY = 200;
-  s.BossHits = 10;
   s.BobStep = 1.5f;
 
   s.BoomFrame = 0;
@@ -72,6 +54,40 @@ void setStartValues(GameState& s) {
   s.BoomZSJ = 0;
   s.BoomF22 = 0;
   s.BoomBoss = 0;
+}
+
+void placePlanesAtStart(GameState& s) {
+  s.P1X = 20;
+  s.P1Y = 150;
+  s.P2X = 20;
+  s.P2Y = 350;
+}
+
+void resetPhases(GameState& s) {
+  s.FormationOn = 1;
+  s.KJOn = 0;
+  s.ZSJOn = 0;
+  s.F22On = 0;
+  s.SquadronOn = 0;
+  s.BossOn = 0;
+  s.SalvoOn = 0;
+}
+
+void placeBigEnemies(GameState& s) {
+  const StageRow& row = stageRow(s.Stage);
+  s.KJX = 800;
+  s.KJY = 200;
+  s.ZSJX = -150;
+  s.ZSJY = row.helicopterY;
+  s.F22X = 800;
+  s.F22Y = 60;
+  s.F22Angle = 0;
+  s.BossX = 900;
+  s.BossY = 200;
+  s.KJHits = 5;
+  s.ZSJHits = 5;
+  s.F22Hits = 5;
+  s.BossHits = row.bossHits;
 }
 
 Long CreateNewAsteroid(GameState& s, Single px, Single py, Long Size) {

@@ -138,6 +138,14 @@ struct GameState {
 // tick base and the seeded flak and missiles are start-up's own steps.
 void setStartValues(GameState& s);
 
+// The pieces every stage begins with, given at start-up and again at each
+// stage set-up.
+void placePlanesAtStart(GameState& s);
+void resetPhases(GameState& s);
+// The big enemies at their places with their hits full; the helicopter's
+// height and the boss's hits are the stage's own.
+void placeBigEnemies(GameState& s);
+
 // Puts a new formation enemy into the lowest free slot of Asteroids and
 // returns its slot. When all 30 slots are live there is no room: nothing is
 // written and 0 is returned.

@@ -31,4 +31,18 @@ void hitPlayer(Game& g, int n) {
   g.BoomY = CLng(py + 19);
 }
 
+void reseedMissile(Game& g, int i, double spanX, double spanY, double baseY) {
+  const Single rx = g.Rnd();
+  g.MissileX[i] = randomWhole(rx, spanX, 800);
+  const Single ry = g.Rnd();
+  g.MissileY[i] = randomWhole(ry, spanY, baseY);
+}
+
+void reseedRadarFlak(Game& g, int i, double spanY, double offsetY) {
+  const Single rx = g.Rnd();
+  g.FlakX[i] = randomWhole(rx, 156, g.KJX);
+  const Single ry = g.Rnd();
+  g.FlakY[i] = randomWhole(ry, spanY, static_cast<double>(g.KJY) + offsetY);
+}
+
 }  // namespace skyrend

@@ -19,4 +19,12 @@ void raiseProgress(Game& g);
 // middle of that plane. Every site that hurts a player calls this.
 void hitPlayer(Game& g, int n);
 
+// Puts missile i (of either kind) in at the right: x from 800 over spanX,
+// y from baseY over spanY, x drawn before y.
+void reseedMissile(Game& g, int i, double spanX, double spanY, double baseY);
+
+// Puts the KJ1 plane's flak shell i in along the plane's 156 px, y from
+// KJY + offsetY over spanY, x drawn before y.
+void reseedRadarFlak(Game& g, int i, double spanY, double offsetY);
+
 }  // namespace skyrend

@@ -4,54 +4,28 @@
 
 #include "services/data_path.h"
 #include "services/effects.h"
+#include "shell/shared_rules.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
 
 namespace skyrend {
 
-const PictureSlot kPictureSlotTable[kPictureSlots] = {
-    {1, "PIC\\START1.JPG", 800, 600},   {2, "PIC\\YUNA.BMP", 256, 256},
-    {3, "PIC\\GAMEKEY.GIF", 380, 380},  {4, "PIC\\SHOOT.GIF", 32, 96},
-    {5, "PIC\\EXP256.BMP", 2000, 100},  {6, "PIC\\F16.BMP", 116, 116},
-    {7, "PIC\\F22SMALL.BMP", 128, 128}, {8, "PIC\\A10.BMP", 116, 116},
-    {9, "PIC\\NMAP4.jpg", 2048, 600},   {10, "PIC\\NMAP5.JPG", 2048, 600},
-    {11, "PIC\\NMAP3.JPG", 2048, 600},  {12, "PIC\\NMAP2.JPG", 2048, 600},
-    {13, "PIC\\NMAP1.JPG", 2048, 600},  {14, "PIC\\GAMEOVER.GIF", 324, 94},
-    {15, "PIC\\BOSS1.GIF", 256, 512},   {16, "PIC\\BOSS2.GIF", 256, 512},
-    {17, "PIC\\BOSS3.GIF", 256, 512},   {18, "PIC\\BOSS4.GIF", 256, 512},
-    {19, "PIC\\BOSS5.GIF", 256, 512},   {20, "PIC\\AV8B.BMP", 128, 128},
-    {21, "PIC\\F117.BMP", 128, 128},    {22, "PIC\\FEITING.BMP", 128, 128},
-    {23, "PIC\\HANGMU.BMP", 256, 256},  {24, "PIC\\YUNSHU.BMP", 128, 128},
-    {25, "PIC\\E2USA.BMP", 116, 116},   {26, "PIC\\DAODAN3.BMP", 26, 26},
-    {27, "PIC\\DAODAN2.BMP", 67, 67},   {28, "PIC\\NEWSTAGE.GIF", 324, 94},
-    {29, "PIC\\KKKOVER.GIF", 800, 600},
-};
-
 namespace {
-
-// The pictures drawn with a key colour, and that key: indexed once here, so
-// every keyed draw of them skips their key-coloured margins.
-constexpr struct {
-  int slot;
-  ColorRef key;
-} kKeyedPictures[] = {
-    {2, kKeyGreen},    {3, kKeyWhite},  {4, kKeyGreen},  {5, kKeyWhite},  {6, kKeyGreen},
-    {7, kKeyGreen},    {8, kKeyGreen},  {14, kKeyWhite}, {15, kKeyGreen}, {16, kKeyGreen},
-    {17, kKeyGreen},   {18, kKeyGreen}, {19, kKeyGreen}, {20, kKeyGreen}, {21, kKeyGreen},
-    {22, kKeyGreen},   {23, kKeyGreen}, {24, kKeyGreen}, {25, kKeyGreen}, {26, kKeyGreen},
-    {27, kKeyMagenta}, {28, kKeyWhite},
-};
 
 constexpr std::int32_t kExclusiveFullScreen = 1 + 16 + 64;  // full screen, exclusive, mode X
 constexpr std::int32_t kNormalCooperation = 8;
 
-Surface loadChecked(Game& g, const std::string& file, int minW, int minH) {
-  Surface s = g.platform.pictures.load(file);
-  if (s.w < minW || s.h < minH) {
-    throw PictureError(file + ": picture is " + std::to_string(s.w) + "x" + std::to_string(s.h) +
-                       ", the game reads " + std::to_string(minW) + "x" + std::to_string(minH));
+Surface loadChecked(Game& g, const PictureFile& f) {
+  Surface s = g.platform.pictures.load(f.file);
+  if (s.w < f.minW || s.h < f.minH) {
+    throw PictureError(std::string(f.file) + ": picture is " + std::to_string(s.w) + "x" +
+                       std::to_string(s.h) + ", the game reads " + std::to_string(f.minW) + "x" +
+                       std::to_string(f.minH));
   }
   return s;
 }
+
+Surface loadSheet(Game& g, Sheet s) { return loadChecked(g, sheetFile(s)); }
 
 void setLabel(LabelControl& l, int x, int y, int w, int h, std::uint32_t text, bool opaque) {
   l.x = x;
@@ -75,38 +49,39 @@ void setButton(ButtonControl& b, int x, int y, const Surface& face) {
 
 }  // namespace
 
+// The pictures drawn with a key colour are indexed once here, so every keyed
+// draw of them skips their key-coloured margins.
 void indexKeyedPictures(Game& g) {
-  for (const auto& k : kKeyedPictures) indexKeyedRuns(g.pics.PIC[k.slot], k.key);
+  for (int slot = 1; slot <= kPictureSlots; ++slot) {
+    const PictureFile& f = pictureFile(Pic(slot));
+    if (f.key != kNoKey) indexKeyedRuns(g.pics[Pic(slot)], f.key);
+  }
 }
 
-void placeFirstFormation(Game& g) {
-  CreateNewAsteroid(g, 1000, 80, 38);
-  CreateNewAsteroid(g, 1000, 170, 38);
-  CreateNewAsteroid(g, 1000, 260, 38);
+void placeFirstFormation(Game& g, const std::array<Single, 3>& column) {
+  for (const Single y : column) CreateNewAsteroid(g, 1000, y, 38);
   CreateNewAsteroid(g, 1500, 200, 38);
-  for (Single y : {270.0f, 340.0f, 410.0f}) {
+  for (const Single y : {270.0f, 340.0f, 410.0f}) {
     const Single x = 1500 + 200 * g.Rnd();
     CreateNewAsteroid(g, x, y, 38);
   }
 }
 
-namespace {}  // namespace
-
 void createForm1(Game& g) {
   Pictures& p = g.pics;
-  p.MYPLANE = loadChecked(g, "SHEETS\\MYPLANE.bmp", 128, 270);
-  p.MYPLANEF = loadChecked(g, "SHEETS\\MYPLANEF.bmp", 150, 114);
-  p.MYPLANEW = loadChecked(g, "SHEETS\\MYPLANEW.bmp", 256, 234);
-  p.PICFR1 = loadChecked(g, "SHEETS\\PICFR1.bmp", 26, 32);
-  p.KJ1 = loadChecked(g, "SHEETS\\KJ1.bmp", 165, 198);
-  p.ZSJ1 = loadChecked(g, "SHEETS\\ZSJ1.bmp", 256, 84);
-  p.ZSJ2 = loadChecked(g, "SHEETS\\ZSJ2.bmp", 256, 124);
-  p.ZSJ3 = loadChecked(g, "SHEETS\\ZSJ3.bmp", 256, 84);
-  p.ZSJ4 = loadChecked(g, "SHEETS\\ZSJ4.bmp", 256, 84);
-  p.LOGO = loadChecked(g, "SHEETS\\LOGO.bmp", 324, 94);
-  p.CM1Face = loadChecked(g, "SHEETS\\CM1.bmp", 150, 50);
-  p.CM2Face = loadChecked(g, "SHEETS\\CM2.bmp", 150, 50);
-  p.CM3Face = loadChecked(g, "SHEETS\\CM3.bmp", 150, 50);
+  p.MYPLANE = loadSheet(g, Sheet::MyPlane);
+  p.MYPLANEF = loadSheet(g, Sheet::MyPlaneBoost);
+  p.MYPLANEW = loadSheet(g, Sheet::MyPlaneFlyOff);
+  p.PICFR1 = loadSheet(g, Sheet::Shots);
+  p.KJ1 = loadSheet(g, Sheet::RadarPlane);
+  p.ZSJ1 = loadSheet(g, Sheet::Squadron);
+  p.ZSJ2 = loadSheet(g, Sheet::Gunship);
+  p.ZSJ3 = loadSheet(g, Sheet::Scout);
+  p.ZSJ4 = loadSheet(g, Sheet::HeavyHeli);
+  p.LOGO = loadSheet(g, Sheet::Logo);
+  p.CM1Face = loadSheet(g, Sheet::Button1);
+  p.CM2Face = loadSheet(g, Sheet::Button2);
+  p.CM3Face = loadSheet(g, Sheet::Button3);
 
   WindowLayout& f = g.form;
   f.backColor = 0x000080;
@@ -125,12 +100,12 @@ void Form1Load(Game& g) {
   g.rnd.reseed(g.seed);
   g.tickerEnabled = false;
   g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = false;
-  for (const PictureSlot& s : kPictureSlotTable) {
-    g.pics.PIC[s.slot] = loadChecked(g, s.file, s.minW, s.minH);
+  for (int slot = 1; slot <= kPictureSlots; ++slot) {
+    g.pics[Pic(slot)] = loadChecked(g, pictureFile(Pic(slot)));
   }
   indexKeyedPictures(g);
   fxMosaic(g.BACK, 240, 200, 324, 94, g.pics.LOGO, 0, 0, 324, 94, 0, 0);
-  g.MusicFile = "SOUND\\STARTGAME.MID";
+  g.MusicFile = sounds::kTitleMusic;
   mciSend(g, "play " + g.MusicFile);
   g.platform.display.SetCooperativeLevel("Form1", kExclusiveFullScreen);
   g.platform.display.SetDisplayMode(kCanvasW, kCanvasH, 32, 0, 0);
@@ -148,7 +123,7 @@ void Form1Load(Game& g) {
   g.form.CM3.x = 600;
   g.form.CM3.y = 520;
   setStartValues(g);
-  placeFirstFormation(g);
+  placeFirstFormation(g, kStartColumn);
   seedFlakAndMissiles(g, 400, 420, 70);
   g.tickerEnabled = true;
   g.TitleMode = 0;
@@ -156,18 +131,8 @@ void Form1Load(Game& g) {
 }
 
 void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, double missileBaseY) {
-  for (int i = 1; i <= 5; ++i) {
-    const Single rx = g.Rnd();
-    g.FlakX[i] = randomWhole(rx, 156, g.KJX);
-    const Single ry = g.Rnd();
-    g.FlakY[i] = randomWhole(ry, 150, static_cast<double>(g.KJY) - 25);
-  }
-  for (int i = 1; i <= 10; ++i) {
-    const Single rx = g.Rnd();
-    g.MissileX[i] = randomWhole(rx, missileSpanX, 800);
-    const Single ry = g.Rnd();
-    g.MissileY[i] = randomWhole(ry, missileSpanY, missileBaseY);
-  }
+  for (int i = 1; i <= 5; ++i) reseedRadarFlak(g, i, 150, -25);
+  for (int i = 1; i <= 10; ++i) reseedMissile(g, i, missileSpanX, missileSpanY, missileBaseY);
 }
 
 void Endit(Game& g) {

@@ -14,8 +14,13 @@ void createForm1(Game& g);
 // stops the program with the desktop unchanged.
 void Form1Load(Game& g);
 
-// The first stage's seven formation enemies, as start-up places them.
-void placeFirstFormation(Game& g);
+// A stage's first seven formation enemies: three in `column` at x 1000,
+// one behind them and three more at random depths behind that (the random
+// x values are kept unrounded).
+void placeFirstFormation(Game& g, const std::array<Single, 3>& column);
+// The column as start-up places it; a stage set-up draws it closer.
+constexpr std::array<Single, 3> kStartColumn = {80, 170, 260};
+constexpr std::array<Single, 3> kStageColumn = {120, 170, 220};
 
 // Indexes the key-coloured runs of the pictures drawn keyed (Form1Load does
 // it after loading; a copy of the pictures needs it again).
@@ -30,14 +35,5 @@ void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, doub
 // step returns at once and the driver runs nothing more. Only the first call
 // does anything.
 void Endit(Game& g);
-
-// The place and file of each picture slot, and the least size that the
-// drawing code reads from it.
-struct PictureSlot {
-  int slot;
-  const char* file;
-  int minW, minH;
-};
-extern const PictureSlot kPictureSlotTable[kPictureSlots];
 
 }  // namespace skyrend

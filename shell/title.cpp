@@ -3,7 +3,9 @@
 #include "shell/title.h"
 
 #include "services/effects.h"
+#include "shell/sound_files.h"
 #include "shell/sound_ops.h"
+#include "shell/stages.h"
 #include "shell/startup.h"
 
 namespace skyrend {
@@ -33,7 +35,7 @@ void setButtonsVisible(Game& g, bool visible) {
 }
 
 void drawTitlePicture(Game& g) {
-  fxMosaic(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH,
+  fxMosaic(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics[Pic::Title], 0, 0, kCanvasW, kCanvasH,
            CLng(g.StartCount), 0);
 }
 
@@ -53,8 +55,8 @@ void moveSpotlight(Game& g) {
 // The hue-shifted title covers the whole canvas, hiding the mosaic and the
 // spotlight drawn before it.
 void drawKeyHelp(Game& g) {
-  fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics.PIC[1], 0, 0, kCanvasW, kCanvasH, -0.65, 0);
-  fxAlphaBlend(g.BACK, 100, 150, 380, 380, g.pics.PIC[3], 0, 0, 380, 380, 180, kKeyWhite, 0);
+  fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics[Pic::Title], 0, 0, kCanvasW, kCanvasH, -0.65, 0);
+  fxAlphaBlend(g.BACK, 100, 150, 380, 380, g.pics[Pic::KeyHelp], 0, 0, 380, 380, 180, kKeyWhite, 0);
 }
 
 void requestStart(Game& g, Integer players) {
@@ -77,9 +79,9 @@ void readTitleKeys(Game& g) {
 
 void buttonStart(Game& g, Integer lives, Integer players) {
   g.Lives = lives;
-  g.MusicFile = "SOUND\\MUSIC2.MID";
+  g.MusicFile = stageRow(1).music;
   switchMusic(g, g.MusicFile);
-  playCue(g, "SOUND\\SW.wav");
+  playCue(g, sounds::kStartCue);
   requestStart(g, players);
 }
 
@@ -93,7 +95,7 @@ void startGame(Game& g) {
   g.LastTick = g.ThisTick;  // so that the first frame sees FrameMs 0
   setButtonsVisible(g, false);
   g.BACK.fill(rgbPixel(0, 0, 0));
-  playCue(g, "SOUND\\BUZZ5.wav");
+  playCue(g, sounds::kHandOverCue);
   // Play begins within this tick, and no title tick may follow it.
   g.tickerEnabled = false;
   g.nextScreen = Screen::Play;

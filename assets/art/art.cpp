@@ -3,63 +3,131 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cctype>
+#include <stdexcept>
 #include <string>
 
 #include "assets/art/image.h"
 #include "assets/art/pictures.h"
+#include "services/data_path.h"
+#include "services/picture_manifest.h"
 
 namespace skyrend::assets {
 
 namespace {
 
-void gif(const Image& img, const std::filesystem::path& file, Rgb key) {
-  writeGif(img, file, &key);
-}
-
-void writePictures(const std::filesystem::path& pic) {
-  writeJpeg(drawTitle(), pic / "START1.JPG");
-  writeBmp(drawCloud(), pic / "YUNA.BMP");
-  gif(drawKeyHelp(), pic / "GAMEKEY.GIF", kWhite);
-  gif(drawBonusBadges(), pic / "SHOOT.GIF", kGreen);
-  writeBmp(drawExplosionStrip(), pic / "EXP256.BMP");
-  writeBmp(drawCraft(Craft::F16), pic / "F16.BMP");
-  writeBmp(drawCraft(Craft::F22), pic / "F22SMALL.BMP");
-  writeBmp(drawCraft(Craft::A10), pic / "A10.BMP");
-  // Stage n's map file, in the game's own naming.
-  writeJpeg(drawStageMap(1), pic / "NMAP4.jpg");
-  writeJpeg(drawStageMap(2), pic / "NMAP5.JPG");
-  writeJpeg(drawStageMap(3), pic / "NMAP3.JPG");
-  writeJpeg(drawStageMap(4), pic / "NMAP2.JPG");
-  writeJpeg(drawStageMap(5), pic / "NMAP1.JPG");
-  gif(drawEndBanner(), pic / "GAMEOVER.GIF", kWhite);
-  for (int stage = 1; stage <= 5; ++stage) {
-    gif(drawBoss(stage), pic / ("BOSS" + std::to_string(stage) + ".GIF"), kGreen);
+Image drawPicture(Pic p) {
+  switch (p) {
+    case Pic::Title:
+      return drawTitle();
+    case Pic::Cloud:
+      return drawCloud();
+    case Pic::KeyHelp:
+      return drawKeyHelp();
+    case Pic::BonusBadges:
+      return drawBonusBadges();
+    case Pic::Explosion:
+      return drawExplosionStrip();
+    case Pic::F16:
+      return drawCraft(Craft::F16);
+    case Pic::F22:
+      return drawCraft(Craft::F22);
+    case Pic::A10:
+      return drawCraft(Craft::A10);
+    case Pic::MapStage1:
+      return drawStageMap(1);
+    case Pic::MapStage2:
+      return drawStageMap(2);
+    case Pic::MapStage3:
+      return drawStageMap(3);
+    case Pic::MapStage4:
+      return drawStageMap(4);
+    case Pic::MapStage5:
+      return drawStageMap(5);
+    case Pic::EndBanner:
+      return drawEndBanner();
+    case Pic::BossStage1:
+      return drawBoss(1);
+    case Pic::BossStage2:
+      return drawBoss(2);
+    case Pic::BossStage3:
+      return drawBoss(3);
+    case Pic::BossStage4:
+      return drawBoss(4);
+    case Pic::BossStage5:
+      return drawBoss(5);
+    case Pic::AV8B:
+      return drawCraft(Craft::AV8B);
+    case Pic::F117:
+      return drawCraft(Craft::F117);
+    case Pic::Airship:
+      return drawCraft(Craft::Airship);
+    case Pic::Carrier:
+      return drawCarrier();
+    case Pic::Transport:
+      return drawCraft(Craft::Transport);
+    case Pic::E2:
+      return drawCraft(Craft::E2);
+    case Pic::SmallMissile:
+      return drawSmallMissile();
+    case Pic::LargeMissile:
+      return drawLargeMissile();
+    case Pic::NewStageBanner:
+      return drawNewStageBanner();
+    case Pic::DefeatBackground:
+      return drawDefeatBackground();
   }
-  writeBmp(drawCraft(Craft::AV8B), pic / "AV8B.BMP");
-  writeBmp(drawCraft(Craft::F117), pic / "F117.BMP");
-  writeBmp(drawCraft(Craft::Airship), pic / "FEITING.BMP");
-  writeBmp(drawCarrier(), pic / "HANGMU.BMP");
-  writeBmp(drawCraft(Craft::Transport), pic / "YUNSHU.BMP");
-  writeBmp(drawCraft(Craft::E2), pic / "E2USA.BMP");
-  writeBmp(drawSmallMissile(), pic / "DAODAN3.BMP");
-  writeBmp(drawLargeMissile(), pic / "DAODAN2.BMP");
-  gif(drawNewStageBanner(), pic / "NEWSTAGE.GIF", kWhite);
-  writeGif(drawDefeatBackground(), pic / "KKKOVER.GIF");
+  throw std::logic_error("no drawing for picture slot " + std::to_string(int(p)));
 }
 
-void writeSheets(const std::filesystem::path& sheets) {
-  writeBmp(drawPlayerSheet(), sheets / "MYPLANE.bmp");
-  writeBmp(drawPlayerBoostSheet(), sheets / "MYPLANEF.bmp");
-  writeBmp(drawPlayerPlanSheet(), sheets / "MYPLANEW.bmp");
-  writeBmp(drawShotSheet(), sheets / "PICFR1.bmp");
-  writeBmp(drawRadarPlaneSheet(), sheets / "KJ1.bmp");
-  writeBmp(drawHeliSheet(Heli::Squad), sheets / "ZSJ1.bmp");
-  writeBmp(drawHeliSheet(Heli::Gunship), sheets / "ZSJ2.bmp");
-  writeBmp(drawHeliSheet(Heli::Scout), sheets / "ZSJ3.bmp");
-  writeBmp(drawHeliSheet(Heli::Heavy), sheets / "ZSJ4.bmp");
-  writeBmp(drawLogo(), sheets / "LOGO.bmp");
-  for (int i = 1; i <= 3; ++i)
-    writeBmp(drawButtonFace(i), sheets / ("CM" + std::to_string(i) + ".bmp"));
+Image drawSheet(Sheet s) {
+  switch (s) {
+    case Sheet::MyPlane:
+      return drawPlayerSheet();
+    case Sheet::MyPlaneBoost:
+      return drawPlayerBoostSheet();
+    case Sheet::MyPlaneFlyOff:
+      return drawPlayerPlanSheet();
+    case Sheet::Shots:
+      return drawShotSheet();
+    case Sheet::RadarPlane:
+      return drawRadarPlaneSheet();
+    case Sheet::Squadron:
+      return drawHeliSheet(Heli::Squad);
+    case Sheet::Gunship:
+      return drawHeliSheet(Heli::Gunship);
+    case Sheet::Scout:
+      return drawHeliSheet(Heli::Scout);
+    case Sheet::HeavyHeli:
+      return drawHeliSheet(Heli::Heavy);
+    case Sheet::Logo:
+      return drawLogo();
+    case Sheet::Button1:
+      return drawButtonFace(1);
+    case Sheet::Button2:
+      return drawButtonFace(2);
+    case Sheet::Button3:
+      return drawButtonFace(3);
+  }
+  throw std::logic_error("no drawing for sheet " + std::to_string(int(s)));
+}
+
+// The file's own extension picks the format; a GIF carries the key colour
+// the game draws it with as its transparent colour.
+void writePictureFile(const Image& img, const PictureFile& f, const std::filesystem::path& outDir) {
+  const std::filesystem::path file = resolveDataPath(outDir, f.file);
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (ext == ".JPG") {
+    writeJpeg(img, file);
+  } else if (ext == ".BMP") {
+    writeBmp(img, file);
+  } else if (ext == ".GIF") {
+    const Rgb key = f.key;
+    writeGif(img, file, f.key == kNoKey ? nullptr : &key);
+  } else {
+    throw std::logic_error(std::string("no format for ") + f.file);
+  }
 }
 
 }  // namespace
@@ -75,8 +143,12 @@ void generateArt(const std::filesystem::path& outDir) {
   } release;
   std::filesystem::create_directories(outDir / "PIC");
   std::filesystem::create_directories(outDir / "SHEETS");
-  writePictures(outDir / "PIC");
-  writeSheets(outDir / "SHEETS");
+  for (int slot = 1; slot <= kPictureSlots; ++slot) {
+    writePictureFile(drawPicture(Pic(slot)), pictureFile(Pic(slot)), outDir);
+  }
+  for (int sheet = 0; sheet < kSheets; ++sheet) {
+    writePictureFile(drawSheet(Sheet(sheet)), sheetFile(Sheet(sheet)), outDir);
+  }
 }
 
 }  // namespace skyrend::assets

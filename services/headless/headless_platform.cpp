@@ -64,7 +64,7 @@ void RecordingDisplay::show(const Surface&, const WindowLayout&) { ++shows; }
 void ScriptedEvents::processPending(const WindowLayout& layout,
                                     const std::function<void(Button)>& onClick,
                                     const std::function<void()>& onClose) {
-  // Taken out first: a handler may end the program by throwing.
+  // Taken out first: what a handler queues waits for the next processing.
   std::vector<Button> clicks = std::exchange(clicks_, {});
   const bool close = std::exchange(closeRequested_, false);
   for (Button b : clicks) {

@@ -43,6 +43,10 @@ constexpr std::int16_t kHeld = INT16_MIN;  // the high bit of the state word
 
 // ---- session ---------------------------------------------------------------
 
+namespace {
+int liveSessions = 0;
+}  // namespace
+
 SdlSession::SdlSession(Mode mode) {
   if (mode == Mode::Game) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
@@ -54,13 +58,18 @@ SdlSession::SdlSession(Mode mode) {
   IMG_Init(IMG_INIT_JPG);
   // Without fonts the labels stay empty; the game goes on.
   ttf_ = TTF_Init() == 0;
+  ++liveSessions;
 }
 
 SdlSession::~SdlSession() {
+  // SDL_ttf and SDL's subsystems count their users; SDL_image and SDL as a
+  // whole do not, so only the last session alive closes them.
   if (ttf_) TTF_Quit();
-  IMG_Quit();
   if (sdlFlags_) SDL_QuitSubSystem(sdlFlags_);
-  SDL_Quit();
+  if (--liveSessions == 0) {
+    IMG_Quit();
+    SDL_Quit();
+  }
 }
 
 // ---- display ---------------------------------------------------------------
@@ -154,9 +163,8 @@ std::optional<Button> buttonAt(const WindowLayout& layout, int x, int y) {
 void SdlEvents::processPending(const WindowLayout& layout,
                                const std::function<void(Button)>& onClick,
                                const std::function<void()>& onClose) {
-  // onClick and onClose may throw (closing ends the program that way): no
-  // local state is left half-updated when they do, and unread events simply
-  // stay queued.
+  // onClick and onClose may throw (an error): no local state is left
+  // half-updated when they do, and unread events simply stay queued.
   bool closed = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

@@ -1,5 +1,6 @@
 #include "services/sdl/sdl_platform.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -63,6 +64,16 @@ class SdlGameTest : public testing::Test {
  protected:
   SdlSession session_{SdlSession::Mode::Game};
 };
+
+// A test or a tool may hold a second session beside the game's: ending it
+// must not take SDL away from the one still alive.
+TEST_F(SdlGameTest, AnotherSessionEndingLeavesThisOneRunning) {
+  { SdlSession other(SdlSession::Mode::Headless); }
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_GT(TTF_WasInit(), 0);
+  SdlDisplay display(true);
+  display.SetDisplayMode(800, 600, 32, 0, 0);
+}
 
 TEST_F(SdlGameTest, DisplayOpensShowsAndGivesTheDesktopBack) {
   for (const bool windowed : {false, true}) {
@@ -154,7 +165,7 @@ TEST_F(SdlEventsTest, CloseRequestIsHeardOnceAndMayThrow) {
   process();
   EXPECT_EQ(closes_, 1);
 
-  // The game ends by throwing from onClose; the events object stays usable.
+  // A handler that throws (an error) leaves the events object usable.
   SDL_PushEvent(&quit);
   pushClick(610, 410, 610, 410);
   struct Ended {};

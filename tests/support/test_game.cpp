@@ -54,7 +54,7 @@ void TestGame::loadPictures() {
 
 void TestGame::startValues() {
   setStartValues(g);
-  placeFirstFormation(g);
+  placeFirstFormation(g, kStartColumn);
   g.TitleStartTick = g.tickCount();
 }
 
