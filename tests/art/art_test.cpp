@@ -265,6 +265,32 @@ TEST_F(ArtTest, StageMapsTileWithoutASeam) {
   }
 }
 
+TEST(Icons, EverySizeIsASquareBadgeWithClearCornersAndAVectorTwin) {
+  const fs::path dir = fs::temp_directory_path() / ("skyrend-icons-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  skyrend::assets::generateIcons(dir, "game");
+  for (int size : skyrend::assets::kIconSizes) {
+    SCOPED_TRACE(size);
+    const std::string n = std::to_string(size);
+    SDL_Surface* raw = IMG_Load((dir / (n + "x" + n) / "apps" / "game.png").c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_EQ(s->w, size);
+    EXPECT_EQ(s->h, size);
+    auto alpha = [s](int x, int y) {
+      return static_cast<const std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] >> 24;
+    };
+    EXPECT_EQ(alpha(0, 0), 0u) << "rounded corners let the desktop show through";
+    EXPECT_EQ(alpha(size / 2, size / 2), 255u);
+    SDL_FreeSurface(s);
+  }
+  const std::string svg = readBytes(dir / "scalable" / "apps" / "game.svg");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(svg.find("<image"), std::string::npos) << "paths only, no embedded raster";
+  fs::remove_all(dir);
+}
+
 TEST_F(ArtTest, SecondGenerationWritesIdenticalBytes) {
   const fs::path again = dir().string() + "-again";
   fs::remove_all(again);
