@@ -39,7 +39,7 @@ inline std::filesystem::path findDataFolder(const std::filesystem::path& program
     if (std::filesystem::is_directory(place / "PIC", ignored)) return place;
   }
   throw DataFolderError("no game data (PIC/, SHEETS/, SOUND/) in " + places[0].string() +
-                        " nor in " + places[1].string());
+                        " or in " + places[1].string());
 }
 
 }  // namespace skyrend
