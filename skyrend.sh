@@ -47,10 +47,6 @@ install_missing() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
 build() {  # build DIR cmake-args...
   local dir=$1; shift
   cmake -S . -B "$dir" "$@" >/dev/null

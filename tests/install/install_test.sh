@@ -18,6 +18,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 installed() { dpkg-query -W -f='${Status}' skyrend 2>/dev/null | grep -q 'install ok installed'; }
 
+[ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null || fail "needs root or sudo to install the package"
 installed && fail "skyrend is already installed here; remove it first (apt-get remove skyrend)"
 # Every file the package holds, as absolute paths.
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p' >"$work/files"
