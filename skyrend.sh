@@ -4,8 +4,12 @@
 #   ./skyrend.sh test                  install what is missing, build with
 #                                      sanitizers, run every test
 #   ./skyrend.sh test quick            the same without the slow tests (whole
-#                                      games, the soak, the real window)
+#                                      games, the soak, the real window, the
+#                                      package)
 #   ./skyrend.sh bench [bench options] build optimised and run the benchmarks
+#   ./skyrend.sh package               build the Debian package into out/package/
+#   ./skyrend.sh screenshots           retake docs/screenshots/ with the
+#                                      headless runner
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,6 +22,9 @@ RUNTIME_PACKAGES=(
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 # The libraries our effects are measured against; the game does not use them.
 BENCH_PACKAGES=(libsdl2-gfx-dev libpixman-1-dev)
+# Building the .deb (dpkg-shlibdeps, file) and checking it and its desktop
+# files the way distributions do.
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream man-db)
 
 say() { printf 'skyrend: %s\n' "$*" >&2; }
 
@@ -49,6 +56,30 @@ build() {  # build DIR cmake-args...
   cmake --build "$dir" -j"$(jobs)"
 }
 
+# An optimised build without tests, installed under /usr, packed by CPack
+# into out/package/, then checked by lintian and the desktop validators.
+package() {
+  install_missing "${RUNTIME_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+  # Debian's hardening flags (stack protector, fortified functions, read-only
+  # relocations bound at start), without debugging information: the package
+  # is stripped.
+  local cxxflags ldflags
+  cxxflags="$(dpkg-buildflags --get CXXFLAGS | sed 's/\(^\| \)-g\( \|$\)/ /') $(dpkg-buildflags --get CPPFLAGS)"
+  ldflags="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
+  build out/release -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+  rm -rf out/package
+  cpack --config out/release/CPackConfig.cmake -B out/package >/dev/null
+  rm -rf out/package/_CPack_Packages
+  local deb
+  deb=$(ls out/package/*.deb)
+  say "checking $deb"
+  lintian --fail-on error,warning --display-info "$deb"
+  desktop-file-validate out/release/packaging/io.github.skyrend.Skyrend.desktop
+  appstreamcli validate --no-net packaging/io.github.skyrend.Skyrend.metainfo.xml >/dev/null
+  say "built $deb"
+}
+
 case "${1:-}" in
   play)
     shift
@@ -69,6 +100,19 @@ case "${1:-}" in
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir out/test --output-on-failure -j"$(jobs)" "${only[@]}"
+    [ ${#only[@]} -eq 0 ] || exit 0
+    # The package as a player gets it: built, installed with apt so that its
+    # dependencies are really resolved, played headless, removed.
+    package
+    tests/install/install_test.sh "$(ls out/package/*.deb)" out/release/skyrend
+    ;;
+  package)
+    package
+    ;;
+  screenshots)
+    install_missing "${RUNTIME_PACKAGES[@]}" imagemagick
+    build out/play -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF
+    packaging/screenshots.sh out/play/skyrend docs/screenshots
     ;;
   bench)
     shift
@@ -81,7 +125,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: $0 play [game options] | test [quick] | bench [benchmark options]" >&2
+    echo "usage: $0 play [game options] | test [quick] | bench [benchmark options] | package | screenshots" >&2
     exit 2
     ;;
 esac

@@ -25,12 +25,13 @@ namespace {
 
 using namespace skyrend;
 
-// The game's files lie beside the program.
+// The game's files: beside the program, or in the installed data folder
+// (findDataFolder tells which and says where it looked when neither is).
 std::filesystem::path programFolder() {
   char* base = SDL_GetBasePath();
   std::filesystem::path folder = base ? base : ".";
   SDL_free(base);
-  return folder;
+  return findDataFolder(folder, SKYREND_INSTALLED_DATA);
 }
 
 // Seeds like the original run time: from the time of day, in seconds since
@@ -126,6 +127,10 @@ int main(int argc, char** argv) {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (options.version) {
+      std::printf("skyrend %s\n", SKYREND_VERSION);
       return 0;
     }
     return options.headless ? runHeadless(options) : runInWindow(options);

@@ -25,7 +25,8 @@ const char* const kUsage =
     "  --sound-log FILE    write one line per sound operation: 'STEP cue F' or 'STEP mci C'\n"
     "  --record FILE       save the game as a replay (in the window or headless)\n"
     "  --replay FILE       play a saved replay back (in the window or headless)\n"
-    "  --help              show this text\n";
+    "  --help              show this text\n"
+    "  --version           show the game's version\n";
 
 namespace {
 
@@ -65,6 +66,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     if (a == "--help" || a == "-h")
       o.help = true;
+    else if (a == "--version")
+      o.version = true;
     else if (a == "--headless")
       o.headless = true;
     else if (a == "--windowed")
@@ -92,7 +95,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     else
       throw UsageError("unknown option '" + a + "'");
   }
-  if (!headlessOnly.empty() && !o.headless && !o.help) {
+  if (!headlessOnly.empty() && !o.headless && !o.help && !o.version) {
     throw UsageError(headlessOnly + " needs --headless");
   }
   if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {

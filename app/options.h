@@ -15,6 +15,7 @@ struct StepFile {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool windowed = false;
   std::optional<std::uint64_t> seed;

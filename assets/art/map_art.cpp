@@ -19,6 +19,11 @@ constexpr int kW = 2048;
 constexpr int kH = 600;
 constexpr double kCell = 128.0;  // base noise lattice: 16 cells across the map
 
+// Whole waves per map width, or the left and right edges would not meet.
+constexpr double wavesAcross(int waves) { return waves * 2 * M_PI / kW; }
+constexpr double kRippleX = wavesAcross(18);  // dune ripples
+constexpr double kSwellX = wavesAcross(16);   // long sea swell
+
 struct Field {
   std::vector<float> v = std::vector<float>(std::size_t(kW) * kH);
   float& at(int x, int y) { return v[std::size_t(y) * kW + x]; }
@@ -218,7 +223,7 @@ Image desert() {
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       const double v = h.at(x, y);
-      const double ripple = std::sin((x * 0.9 + y * 0.5) * 0.06 + dune.at(x, y) * 9);
+      const double ripple = std::sin(x * kRippleX + y * 0.03 + dune.at(x, y) * 9);
       Rgb c = mix(0xE2C488, 0xC89A5C, 0.5 + dune.at(x, y));
       c = shade(c, 1.0 + ripple * 0.05);
       if (v > 0.2) c = mix(c, 0x9A5A34, std::clamp((v - 0.2) * 5, 0.0, 1.0));  // mesas
@@ -265,7 +270,7 @@ Image openSea() {
     for (int x = 0; x < kW; ++x) {
       const double s = swell.at(x, y), c2 = chop.at(x, y);
       Rgb c = mix(0x0E3A6A, 0x1E6A9A, 0.5 + s * 0.9);
-      c = shade(c, 1.0 + c2 * 0.18 + std::sin((x + y * 0.3) * 0.05 + s * 12) * 0.04);
+      c = shade(c, 1.0 + c2 * 0.18 + std::sin(x * kSwellX + y * 0.015 + s * 12) * 0.04);
       if (c2 > 0.5) c = mix(c, 0xD8ECF4, std::clamp((c2 - 0.5) * 5, 0.0, 0.6));  // whitecaps
       img.at(x, y) = c;
     }

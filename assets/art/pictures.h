@@ -1,6 +1,8 @@
 #pragma once
 // Every picture of the game, one function each, grouped by family. Each
 // returns the finished pixels; art.cpp decides file names and formats.
+#include <cairo.h>
+
 #include "assets/art/image.h"
 
 namespace skyrend::assets {
@@ -10,6 +12,9 @@ Image drawPlayerSheet();       // MYPLANE 128×270
 Image drawPlayerBoostSheet();  // MYPLANEF 150×114
 Image drawPlayerPlanSheet();   // MYPLANEW 256×234
 Image drawShotSheet();         // PICFR1 26×32
+// Player 1's jet seen from above as vector paths, nose to the right, centred
+// on (64, 39) and 123 wide: the plan view of the sheet, and the desktop icon.
+void drawPlayerJetFromAbove(cairo_t* cr);
 
 // Enemy craft, green-keyed plan views with the nose to the left unless noted.
 enum class Craft { F16, A10, E2, F117, AV8B, Airship, Transport, F22 };

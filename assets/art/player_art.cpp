@@ -237,6 +237,8 @@ void dart(cairo_t* cr, double len, double cy, int dir, Rgb body, Rgb dark) {
 
 }  // namespace
 
+void drawPlayerJetFromAbove(cairo_t* cr) { planJet(cr, kBlueGrey, false); }
+
 Image drawPlayerSheet() {
   Image sheet(128, 270, kWhite);
   sideBand(sheet, 0, 38, 128, 0, Pose::Level, false);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -232,13 +233,20 @@ TEST_F(ArtTest, HelicopterFramesLeaveTheGapColumnsClear) {
   }
 }
 
-double columnDifference(const Picture& p, int xa, int xb) {
-  double sum = 0;
+// How far two columns differ for a typical row: the median over the rows
+// of the summed channel differences, so that a field's edge or a road that
+// happens to cross between them does not count, but a shift that runs the
+// whole height does.
+double columnStep(const Picture& p, int xa, int xb) {
+  std::vector<int> rows;
   for (int y = 0; y < p.h; ++y) {
     const Rgb a = p.at(xa, y), b = p.at(xb, y);
+    int sum = 0;
     for (int s = 0; s <= 16; s += 8) sum += std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF));
+    rows.push_back(sum);
   }
-  return sum / (3.0 * p.h);
+  std::nth_element(rows.begin(), rows.begin() + rows.size() / 2, rows.end());
+  return rows[rows.size() / 2];
 }
 
 TEST_F(ArtTest, StageMapsTileWithoutASeam) {
@@ -247,11 +255,40 @@ TEST_F(ArtTest, StageMapsTileWithoutASeam) {
     SCOPED_TRACE(map);
     const Picture p = pic(map);
     ASSERT_EQ(p.w, 2048);
-    // Across the wrap, neighbours differ no more than neighbours inside do.
-    const double seam = columnDifference(p, 2047, 0);
-    const double inside = (columnDifference(p, 1023, 1024) + columnDifference(p, 511, 512)) / 2;
-    EXPECT_LT(seam, inside + 6.0);
+    // The wrap may be no sharper than the sharpest pair of neighbouring
+    // columns inside the map: a ripple or swell that does not fit a whole
+    // number of times across leaves a faint line down the whole map.
+    double sharpestInside = 0;
+    for (int x = 0; x + 1 < p.w; ++x)
+      sharpestInside = std::max(sharpestInside, columnStep(p, x, x + 1));
+    EXPECT_LE(columnStep(p, p.w - 1, 0), sharpestInside);
   }
+}
+
+TEST(Icons, EverySizeIsASquareBadgeWithClearCornersAndAVectorTwin) {
+  const fs::path dir = fs::temp_directory_path() / ("skyrend-icons-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  skyrend::assets::generateIcons(dir, "game");
+  for (int size : skyrend::assets::kIconSizes) {
+    SCOPED_TRACE(size);
+    const std::string n = std::to_string(size);
+    SDL_Surface* raw = IMG_Load((dir / (n + "x" + n) / "apps" / "game.png").c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_EQ(s->w, size);
+    EXPECT_EQ(s->h, size);
+    auto alpha = [s](int x, int y) {
+      return static_cast<const std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] >> 24;
+    };
+    EXPECT_EQ(alpha(0, 0), 0u) << "rounded corners let the desktop show through";
+    EXPECT_EQ(alpha(size / 2, size / 2), 255u);
+    SDL_FreeSurface(s);
+  }
+  const std::string svg = readBytes(dir / "scalable" / "apps" / "game.svg");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(svg.find("<image"), std::string::npos) << "paths only, no embedded raster";
+  fs::remove_all(dir);
 }
 
 TEST_F(ArtTest, SecondGenerationWritesIdenticalBytes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/audio/audio.h"
@@ -153,6 +155,36 @@ TEST_F(GeneratedAudio, TunesAreStandardMidiFilesOfTheirLengthWithSeveralVoices) 
     std::uint32_t lastOff = 0;
     for (const auto& n : smf.notes) lastOff = std::max(lastOff, n.off);
     EXPECT_LT(smf.durationSeconds() - smf.seconds(lastOff), 5.0);
+  }
+}
+
+// Every voice of a bar, note for note: what a listener hears as "the same
+// bar again".
+using Bar = std::vector<std::tuple<int, int, std::uint32_t, std::uint32_t>>;
+
+std::vector<Bar> barsOf(const skyrend::test::Smf& smf) {
+  const std::uint32_t barTicks = 4 * std::uint32_t(smf.division);  // every track is in 4/4
+  std::vector<Bar> bars(smf.endTick / barTicks + 1);
+  for (const auto& n : smf.notes) {
+    const std::uint32_t start = n.on / barTicks * barTicks;
+    bars[n.on / barTicks].emplace_back(n.channel, n.key, n.on - start, n.off - n.on);
+  }
+  for (Bar& b : bars) std::sort(b.begin(), b.end());
+  std::erase_if(bars, [](const Bar& b) { return b.empty(); });
+  return bars;
+}
+
+TEST_F(GeneratedAudio, StageTracksRarelyRepeatAWholeBarNoteForNote) {
+  for (const auto& t : kTunes) {
+    if (t.minSeconds < 180) continue;  // only the long stage tracks
+    SCOPED_TRACE(t.file);
+    const auto bars = barsOf(skyrend::test::readSmf(readBytes(sound(t.file))));
+    std::set<Bar> heard;
+    int repeats = 0;
+    for (const Bar& b : bars) repeats += heard.insert(b).second ? 0 : 1;
+    // A section played again unchanged repeats all its bars; past this share
+    // a stage's several minutes start to sound like a loop.
+    EXPECT_LE(repeats, int(bars.size()) * 45 / 100) << repeats << " of " << bars.size();
   }
 }
 
