@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 #include <utility>
 
@@ -187,7 +189,21 @@ void SdlEvents::processPending(const WindowLayout& layout,
 SdlPacer::SdlPacer()
     : ticksPerSecond_(SDL_GetPerformanceFrequency()),
       period_((ticksPerSecond_ + kStepsPerSecond / 2) / kStepsPerSecond),
-      stallLimit_(ticksPerSecond_ * kStallMs / 1000) {}
+      stallLimit_(ticksPerSecond_ * kStallMs / 1000) {
+  if (const char* file = std::getenv("SKYREND_PACE_LOG"); file && *file)
+    log_ = std::fopen(file, "w");
+}
+
+SdlPacer::~SdlPacer() {
+  if (log_) std::fclose(log_);
+}
+
+void SdlPacer::logStepStart() {
+  if (!log_) return;
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  std::fprintf(log_, "%lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+}
 
 void SdlPacer::pace() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -198,7 +214,10 @@ void SdlPacer::pace() {
   deadline_ = pacing::nextDeadline(deadline_, now, period_, stallLimit_);
   for (;;) {
     const std::uint64_t t = SDL_GetPerformanceCounter();
-    if (static_cast<std::int64_t>(deadline_ - t) <= 0) return;
+    if (static_cast<std::int64_t>(deadline_ - t) <= 0) {
+      logStepStart();
+      return;
+    }
     if (const std::uint32_t ms = pacing::sleepMs(t, deadline_, ticksPerSecond_)) SDL_Delay(ms);
   }
 }

@@ -3,6 +3,7 @@
 // display, key state, clock, event processing and frame pacing. (Sound lives
 // in mixer_sound.h, pictures in sdl_pictures.h.)
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "services/platform.h"
@@ -87,16 +88,24 @@ class SdlEvents : public Events {
   std::optional<Button> pressed_;
 };
 
-// Waits for the next 1/60 s deadline.
+// Waits for the next 1/60 s deadline. With SKYREND_PACE_LOG=FILE in the
+// environment, each step's start (in ns of the monotonic clock) is written to
+// FILE, one a line, so the pacing's jitter can be measured.
 class SdlPacer : public Pacer {
  public:
   static constexpr int kStepsPerSecond = 60;
   static constexpr int kStallMs = 100;
 
   SdlPacer();
+  ~SdlPacer() override;
+  SdlPacer(const SdlPacer&) = delete;
+  SdlPacer& operator=(const SdlPacer&) = delete;
   void pace() override;
 
  private:
+  void logStepStart();
+
+  std::FILE* log_ = nullptr;
   std::uint64_t ticksPerSecond_;
   std::uint64_t period_;
   std::uint64_t stallLimit_;
