@@ -3,7 +3,8 @@
 // Each frame fills the picture, uploads it to one streaming texture and
 // presents it scaled and letterboxed, as the game's window does; between
 // frames it sleeps to an absolute deadline. bench/window_vs_floor.sh runs it
-// beside the game under the same X server and renderer.
+// beside the game under the same X server and renderer. SKYREND_PACE_LOG=FILE
+// writes each frame's start there, as the game's pacer does.
 //
 //   floor_window [--seconds S] [--scale-quality nearest|linear]
 // SDL_RENDER_DRIVER picks the renderer, as it does for the game.
@@ -91,6 +92,13 @@ int main(int argc, char** argv) {
   SDL_GetRendererInfo(renderer, &info);
   std::fprintf(stderr, "floor_window: renderer %s, %dx%d\n", info.name, desktop.w, desktop.h);
 
+  // As the game's pacer does: each frame's start, so frames can be counted.
+  std::FILE* log = nullptr;
+  if (const char* file = std::getenv("SKYREND_PACE_LOG"); file && *file) {
+    log = std::fopen(file, "w");
+    if (log) std::setvbuf(log, nullptr, _IOLBF, 0);
+  }
+
   std::vector<std::uint32_t> picture(std::size_t(kWidth) * kHeight);
   timespec start{}, deadline{}, now{};
   clock_gettime(CLOCK_MONOTONIC, &start);
@@ -110,7 +118,12 @@ int main(int argc, char** argv) {
     deadline = plusNs(deadline, kPeriodNs);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
+    if (log) {
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      std::fprintf(log, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    }
   }
+  if (log) std::fclose(log);
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

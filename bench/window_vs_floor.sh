@@ -4,8 +4,9 @@
 # the game on its title with the key help, in play with both planes firing,
 # and on its ending screen. Each runs under the same Xvfb at the same size,
 # with each SDL renderer asked for, for the same number of seconds; CPU is
-# (utime + stime) / wall time from /proc/PID/stat, memory the peak resident
-# size (VmHWM) when the measurement ends. Floor and game take turns in every
+# (utime + stime) / wall time from /proc/PID/stat, also per frame shown (a
+# loaded machine may not let a program keep 60 frames a second, and then it
+# does less), memory the peak resident size (VmHWM) when the measurement ends. Floor and game take turns in every
 # repetition, so both see the same load; the table shows medians.
 #
 #   window_vs_floor.sh BUILD_DIR [--seconds S] [--repeats N] [--size WxH]
@@ -100,18 +101,19 @@ if [ "$audio" = none ]; then export SDL_AUDIODRIVER=none; else export SDL_AUDIOD
 
 # ---- measuring ---------------------------------------------------------------
 results=$work/results
-# measure PID FROM TO LABEL: CPU share and peak memory between two wall times.
+# measure PID FROM TO LABEL: CPU share, frames shown (lines of the pace log)
+# and peak memory between two wall times.
 measure() {
   sleep_until "$2"
-  local t0 c0 t1 c1
-  t0=$(now); c0=$(cpu_ticks "$1")
+  local t0 c0 f0 t1 c1 f1
+  t0=$(now); c0=$(cpu_ticks "$1"); f0=$(wc -l <"$log")
   sleep_until "$3"
-  t1=$(now); c1=$(cpu_ticks "$1")
-  echo "$4 $(awk -v c="$((c1 - c0))" -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", c / hz / (b - a) }') $(peak_mb "$1")" >>"$results"
+  t1=$(now); c1=$(cpu_ticks "$1"); f1=$(wc -l <"$log")
+  echo "$4 $(awk -v c="$((c1 - c0))" -v f="$((f1 - f0))" -v hz="$hz" -v a="$t0" -v b="$t1" \
+    'BEGIN { printf "%.4f %.1f %.3f", c / hz / (b - a), f / (b - a), f ? 1000 * c / hz / f : 0 }') $(peak_mb "$1")" >>"$results"
 }
 # Starts the game on a replay; t is the time its window showed (step 0).
 start_game() {
-  local log=$1; shift
   SKYREND_PACE_LOG=$log "$game" "$@" >"$work/game.log" 2>&1 &
   pid=$!
   for _ in $(seq 600); do
@@ -128,21 +130,25 @@ for ((rep = 1; rep <= repeats; rep++)); do
   for r in $renderers; do
     export SDL_RENDER_DRIVER=$r
     say "repetition $rep, renderer $r"
-    "$floor" --seconds $((seconds + 2)) 2>>"$work/floor.log" &
+    log=$work/pace-$r-$rep-floor.log
+    [ -n "$pacelog" ] && log=$pacelog/$r-$rep-floor.log
+    SKYREND_PACE_LOG=$log "$floor" --seconds $((seconds + 2)) 2>>"$work/floor.log" &
     pid=$!
+    while [ ! -e "$log" ]; do sleep 0.01; done
     t=$(now)
     measure "$pid" "$(at "$t" "$fps")" "$(at "$t" $((fps * (seconds + 1))))" "$r floor"
     finish
 
-    log=/dev/null
+    log=$work/pace-$r-$rep-a.log
     [ -n "$pacelog" ] && log=$pacelog/$r-$rep-a.log
-    start_game "$log" --replay "$work/a.replay"
+    start_game --replay "$work/a.replay"
     measure "$pid" "$(at "$t" $((menu + fps)))" "$(at "$t" $((menu + fps * (seconds + 1))))" "$r title"
     measure "$pid" "$(at "$t" $((playing + fps)))" "$(at "$t" $((playing + fps * (seconds + 1))))" "$r play"
     finish
 
+    log=$work/pace-$r-$rep-b.log
     [ -n "$pacelog" ] && log=$pacelog/$r-$rep-b.log
-    start_game "$log" --replay "$work/b.replay"
+    start_game --replay "$work/b.replay"
     measure "$pid" "$(at "$t" $((ending + fps)))" "$(at "$t" $((ending + fps * (seconds + 1))))" "$r ending"
     finish
   done
@@ -153,20 +159,20 @@ echo
 echo "$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores, Xvfb ${size}, ${seconds} s per screen, median of $repeats, audio: $audio"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-printf '| renderer | screen | CPU s/s | × floor | peak MB | − floor MB |\n|---|---|---:|---:|---:|---:|\n'
-median() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+printf '| renderer | screen | CPU s/s | × floor | frames/s | CPU ms/frame | × floor | peak MB | − floor MB |\n'
+printf '|---|---|---:|---:|---:|---:|---:|---:|---:|\n'
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column() { awk -v r="$1" -v s="$2" -v k="$3" '$1 == r && $2 == s { print $k }' "$results" | median; }
 for r in $renderers; do
-  fc=$(awk -v r="$r" '$1 == r && $2 == "floor" { print $3 }' "$results" | median)
-  fm=$(awk -v r="$r" '$1 == r && $2 == "floor" { print $4 }' "$results" | median)
+  fc=$(column "$r" floor 3) ff=$(column "$r" floor 5) fm=$(column "$r" floor 6)
   for screen in floor title play ending; do
-    c=$(awk -v r="$r" -v s="$screen" '$1 == r && $2 == s { print $3 }' "$results" | median)
-    m=$(awk -v r="$r" -v s="$screen" '$1 == r && $2 == s { print $4 }' "$results" | median)
-    awk -v r="$r" -v s="$screen" -v c="$c" -v m="$m" -v fc="$fc" -v fm="$fm" \
-      'BEGIN { printf "| %s | %s | %.3f | %.2f | %.1f | %+.1f |\n", r, s, c, c / fc, m, m - fm }'
+    awk -v r="$r" -v s="$screen" -v c="$(column "$r" "$screen" 3)" -v fps="$(column "$r" "$screen" 4)" \
+      -v f="$(column "$r" "$screen" 5)" -v m="$(column "$r" "$screen" 6)" -v fc="$fc" -v ff="$ff" -v fm="$fm" \
+      'BEGIN { printf "| %s | %s | %.3f | %.2f | %.1f | %.2f | %.2f | %.1f | %+.1f |\n", r, s, c, c / fc, fps, f, f / ff, m, m - fm }'
   done
 done
 echo
-echo "every measurement (renderer, screen, CPU s/s, peak MB):"
+echo "every measurement (renderer, screen, CPU s/s, frames/s, CPU ms/frame, peak MB):"
 sort "$results"
 
 if [ -n "$pacelog" ]; then

@@ -311,8 +311,11 @@ void sleepUntil(std::uint64_t ns) {
 }  // namespace
 
 SdlPacer::SdlPacer() {
-  if (const char* file = std::getenv("SKYREND_PACE_LOG"); file && *file)
+  if (const char* file = std::getenv("SKYREND_PACE_LOG"); file && *file) {
     log_ = std::fopen(file, "w");
+    // A line at a time, so a measurement can count the steps while it runs.
+    if (log_) std::setvbuf(log_, nullptr, _IOLBF, 0);
+  }
 }
 
 SdlPacer::~SdlPacer() {
