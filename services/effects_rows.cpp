@@ -247,6 +247,60 @@ void streamCopyRowSse2(Pixel* d, const Pixel* s, int n) {
 #undef STREAM_COPY_ROW
 #endif
 
+// Hue with 16-bit multiplies that add in pairs: the products and sums of
+// hueRowLoop exactly, a third of the multiply instructions. A lane holds
+// (blue, red) or (green, 1) as two 16-bit halves; each output channel is
+// two pair products, (m2, m0)·(b, r) + (m1, half)·(g, 1). The entries of a
+// turn about the grey axis lie within −1/3 and 1, so they fit 16 bits.
+#if SKYREND_HAS_WIDE_LOOPS
+inline int pairOf(int low, int high) {
+  return int(unsigned(high) << 16 | (unsigned(low) & 0xFFFFu));
+}
+
+#define HUE_ROW(Vec, set1, loadu, storeu, and_, or_, srli, srai, add, madd, min, max, slli)      \
+  constexpr int kLanes = int(sizeof(Vec) / sizeof(Pixel));                                       \
+  constexpr int half = 1 << (kHueBits - 1);                                                      \
+  const Vec low = set1(0x00FF00FF), byte = set1(0xFF), one = set1(0x10000);                      \
+  const Vec zero = set1(0), top = set1(255), opaque = set1(int(kOpaque));                        \
+  const Vec br[3] = {set1(pairOf(h.m[0][2], h.m[0][0])), set1(pairOf(h.m[1][2], h.m[1][0])),     \
+                     set1(pairOf(h.m[2][2], h.m[2][0]))};                                        \
+  const Vec g1[3] = {set1(pairOf(h.m[0][1], half)), set1(pairOf(h.m[1][1], half)),               \
+                     set1(pairOf(h.m[2][1], half))};                                             \
+  int i = 0;                                                                                     \
+  for (; i + kLanes <= n; i += kLanes) {                                                         \
+    const Vec p = loadu(reinterpret_cast<const Vec*>(s + i));                                    \
+    const Vec blueRed = and_(p, low), greenOne = or_(and_(srli(p, 8), byte), one);               \
+    Vec c[3];                                                                                    \
+    for (int k = 0; k < 3; ++k)                                                                  \
+      c[k] =                                                                                     \
+          max(min(srai(add(madd(blueRed, br[k]), madd(greenOne, g1[k])), kHueBits), top), zero); \
+    storeu(reinterpret_cast<Vec*>(d + i),                                                        \
+           or_(or_(opaque, slli(c[0], 16)), or_(slli(c[1], 8), c[2])));                          \
+  }                                                                                              \
+  hueRowLoop(d + i, s + i, n - i, h);
+
+[[gnu::target("avx2")]] void hueRowAvx2(Pixel* d, const Pixel* s, int n, const HueMatrix& h) {
+  HUE_ROW(__m256i, _mm256_set1_epi32, _mm256_loadu_si256, _mm256_storeu_si256, _mm256_and_si256,
+          _mm256_or_si256, _mm256_srli_epi32, _mm256_srai_epi32, _mm256_add_epi32,
+          _mm256_madd_epi16, _mm256_min_epi32, _mm256_max_epi32, _mm256_slli_epi32)
+}
+// GCC 12 takes the undefined pass-through vectors inside its own AVX-512
+// intrinsics for uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+[[gnu::target("avx2,avx512f,avx512bw")]] void hueRowAvx512(Pixel* d, const Pixel* s, int n,
+                                                           const HueMatrix& h) {
+  HUE_ROW(__m512i, _mm512_set1_epi32, _mm512_loadu_si512, _mm512_storeu_si512, _mm512_and_si512,
+          _mm512_or_si512, _mm512_srli_epi32, _mm512_srai_epi32, _mm512_add_epi32,
+          _mm512_madd_epi16, _mm512_min_epi32, _mm512_max_epi32, _mm512_slli_epi32)
+}
+#pragma GCC diagnostic pop
+#undef HUE_ROW
+#endif
+
+template <RowLoopSet Set>
+constexpr auto hueFor();
+
 // One entry point per loop and instruction set.
 template <auto Loop>
 struct Entry;
@@ -302,10 +356,24 @@ constexpr auto streamCopyFor() {
 }
 
 template <RowLoopSet Set>
+constexpr auto hueFor() {
+#if SKYREND_HAS_WIDE_LOOPS
+  if constexpr (Set == RowLoopSet::Avx512)
+    return &hueRowAvx512;
+  else if constexpr (Set == RowLoopSet::Avx2)
+    return &hueRowAvx2;
+  else
+    return entry<Set, hueRowLoop>();
+#else
+  return entry<Set, hueRowLoop>();
+#endif
+}
+
+template <RowLoopSet Set>
 constexpr RowLoops rowLoops() {
   return {entry<Set, copyRowLoop>(),         entry<Set, mergePaintRowLoop>(),
           entry<Set, andRowLoop>(),          entry<Set, keyedCopyRowLoop>(),
-          entry<Set, blendRowLoop>(),        entry<Set, hueRowLoop>(),
+          entry<Set, blendRowLoop>(),        hueFor<Set>(),
           entry<Set, saturationRowLoop>(),   entry<Set, lightAddsRowLoop>(),
           entry<Set, addSaturatedRowLoop>(), entry<Set, reverseRowLoop>(),
           entry<Set, copyRunsLoop>(),        streamCopyFor<Set>()};
