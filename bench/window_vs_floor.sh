@@ -10,7 +10,8 @@
 # repetition, so both see the same load; the table shows medians.
 #
 #   window_vs_floor.sh BUILD_DIR [--seconds S] [--repeats N] [--size WxH]
-#                      [--renderers "opengl software"] [--audio dummy|none]
+#                      [--renderers "opengl software software-x11"]
+#                      [--audio dummy|none]
 #                      [--pace-log DIR]
 #
 # The game plays replays made here with the headless game, so every run shows
@@ -23,7 +24,7 @@ set -euo pipefail
 
 build=${1:?usage: window_vs_floor.sh BUILD_DIR [options]}
 shift
-seconds=8 repeats=3 size=1280x1024 renderers="opengl software" audio=none pacelog=
+seconds=8 repeats=3 size=1280x1024 renderers="opengl software software-x11" audio=none pacelog=
 while [ $# -gt 0 ]; do
   case $1 in
     --seconds) seconds=$2 ;;
@@ -95,7 +96,9 @@ for n in $(seq 150 199); do [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }; d
 Xvfb "$disp" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$disp
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
+# A busy machine can take a while to start the server.
+for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { say "Xvfb did not start"; exit 1; }
 unset SDL_VIDEODRIVER
 if [ "$audio" = none ]; then export SDL_AUDIODRIVER=none; else export SDL_AUDIODRIVER=$audio; fi
 
@@ -128,7 +131,12 @@ at() { awk -v t="$1" -v s="$2" -v f="$fps" 'BEGIN { printf "%.3f", t + s / f }';
 
 for ((rep = 1; rep <= repeats; rep++)); do
   for r in $renderers; do
-    export SDL_RENDER_DRIVER=$r
+    # software-x11: SDL's software renderer handing its frames to X11 as they
+    # are (the game's own choice), for the floor too.
+    case $r in
+      software-x11) export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ;;
+      *) export SDL_RENDER_DRIVER=$r; unset SDL_FRAMEBUFFER_ACCELERATION ;;
+    esac
     say "repetition $rep, renderer $r"
     log=$work/pace-$r-$rep-floor.log
     [ -n "$pacelog" ] && log=$pacelog/$r-$rep-floor.log
