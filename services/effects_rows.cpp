@@ -248,7 +248,8 @@ void streamCopyRowSse2(Pixel* d, const Pixel* s, int n) {
 #endif
 
 // Hue with 16-bit multiplies that add in pairs: the products and sums of
-// hueRowLoop exactly, a third of the multiply instructions. A lane holds
+// hueRowLoop exactly, with two multiply instructions a channel instead of
+// three, each cheaper than a 32-bit multiply. A lane holds
 // (blue, red) or (green, 1) as two 16-bit halves; each output channel is
 // two pair products, (m2, m0)·(b, r) + (m1, half)·(g, 1). The entries of a
 // turn about the grey axis lie within −1/3 and 1, so they fit 16 bits.
