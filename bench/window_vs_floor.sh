@@ -121,7 +121,12 @@ start_game() {
   pid=$!
   for _ in $(seq 600); do
     xdotool search --name '^Skyrend$' >/dev/null 2>&1 && { t=$(now); return; }
-    kill -0 "$pid" 2>/dev/null || { say "the game ended early: $(cat "$work/game.log")"; exit 1; }
+    if ! kill -0 "$pid" 2>/dev/null; then
+      local code=0
+      wait "$pid" || code=$?
+      say "the game ended early (exit $code): $(cat "$work/game.log")"
+      exit 1
+    fi
     sleep 0.02
   done
   say "no game window"; exit 1
