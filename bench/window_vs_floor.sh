@@ -43,10 +43,12 @@ for t in Xvfb xdotool awk; do command -v $t >/dev/null || { echo "window_vs_floo
 
 work=$(mktemp -d)
 xvfb= pid=
+# Never stops half-way (errexit): a game that already ended must not keep
+# the X server running.
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
