@@ -6,7 +6,10 @@
 #   ./skyrend.sh test quick            the same without the slow tests (whole
 #                                      games, the soak, the real window, the
 #                                      package)
-#   ./skyrend.sh bench [bench options] build optimised and run the benchmarks
+#   ./skyrend.sh bench [bench options] build optimised and run the benchmarks,
+#                                      then the window beside the floor
+#   ./skyrend.sh bench window [options] only the window beside the floor
+#                                      (bench/window_vs_floor.sh)
 #   ./skyrend.sh package               build the Debian package into out/package/
 #   ./skyrend.sh screenshots           retake docs/screenshots/ with the
 #                                      headless runner
@@ -118,14 +121,19 @@ case "${1:-}" in
     shift
     install_missing "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     build out/bench -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF -DSKYREND_BENCH=ON
+    if [ "${1:-}" = window ]; then
+      shift
+      exec bench/window_vs_floor.sh out/bench "$@"
+    fi
     # Any arguments go to every benchmark, e.g. --benchmark_repetitions=5
     # --benchmark_report_aggregates_only=true for medians.
     for b in effects_bench reference_bench frame_bench; do
       out/bench/"$b" "$@"
     done
+    bench/window_vs_floor.sh out/bench
     ;;
   *)
-    echo "usage: $0 play [game options] | test [quick] | bench [benchmark options] | package | screenshots" >&2
+    echo "usage: $0 play [game options] | test [quick] | bench [benchmark options] | bench window [options] | package | screenshots" >&2
     exit 2
     ;;
 esac

@@ -11,7 +11,9 @@
 //
 // Each scene also reports x_memcpy: its mean frame time as a multiple of a
 // warm memcpy of the canvas, measured in the same run, which makes numbers
-// from busy and quiet machines comparable.
+// from busy and quiet machines comparable; x_memcpy_cpu is the same ratio in
+// the thread's processor time, which time spent waiting for a core on a
+// loaded machine does not inflate.
 //
 // SKYREND_FRAME_SHOTS=DIR saves each scene's window picture (after one
 // timed frame) as DIR/NAME.png, to check by eye that the scene is all there.
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -41,21 +44,36 @@ double secondsSince(Steady::time_point t0) {
   return std::chrono::duration<double>(Steady::now() - t0).count();
 }
 
+// This thread's processor time: what a busy machine's other programs do not
+// add to, unlike the wall clock.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 constexpr std::size_t kCanvasPixels = std::size_t(kCanvasW) * kCanvasH;
 
-// The median of many warm copies of the canvas, in seconds.
-double memcpyCanvasSeconds() {
+struct CopyTime {
+  double wall, cpu;  // seconds
+};
+
+// The medians of many warm copies of the canvas.
+CopyTime memcpyCanvasSeconds() {
   static std::vector<Pixel> from(kCanvasPixels, 0xFF123456), to(kCanvasPixels);
-  std::vector<double> times;
+  std::vector<double> walls, cpus;
   for (int i = 0; i < 101; ++i) {
     const auto t0 = Steady::now();
+    const double c0 = threadCpuSeconds();
     std::memcpy(to.data(), from.data(), kCanvasPixels * sizeof(Pixel));
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
-    times.push_back(secondsSince(t0));
+    cpus.push_back(threadCpuSeconds() - c0);
+    walls.push_back(secondsSince(t0));
   }
-  std::nth_element(times.begin(), times.begin() + 50, times.end());
-  return times[50];
+  std::nth_element(walls.begin(), walls.begin() + 50, walls.end());
+  std::nth_element(cpus.begin(), cpus.begin() + 50, cpus.end());
+  return {walls[50], cpus[50]};
 }
 
 // What a timed frame starts from; the keys stay as the script left them.
@@ -101,7 +119,7 @@ void runScene(benchmark::State& state, const Scene& scene) {
   bool timing = false;
   bool timed = false;
   long timedSteps = 0;
-  double timedSeconds = 0;
+  double timedSeconds = 0, timedCpuSeconds = 0, cpuStart = 0;
   Steady::time_point start;
   const char* shots = std::getenv("SKYREND_FRAME_SHOTS");
   runner.beforeStep = [&](Game& g, long step) {
@@ -111,6 +129,7 @@ void runScene(benchmark::State& state, const Scene& scene) {
       timing = true;
     } else {
       const double s = secondsSince(start);
+      timedCpuSeconds += threadCpuSeconds() - cpuStart;
       state.SetIterationTime(s);
       timedSeconds += s;
       ++timedSteps;
@@ -125,15 +144,20 @@ void runScene(benchmark::State& state, const Scene& scene) {
       return;
     }
     start = Steady::now();
+    cpuStart = threadCpuSeconds();
   };
   runner.run();
   if (!timed) {
     state.SkipWithError("the game ended before the scene was timed");
     return;
   }
-  const double memcpy = memcpyCanvasSeconds();
-  state.counters["memcpy_us"] = memcpy * 1e6;
-  if (timedSteps > 0) state.counters["x_memcpy"] = timedSeconds / double(timedSteps) / memcpy;
+  const CopyTime memcpy = memcpyCanvasSeconds();
+  state.counters["memcpy_us"] = memcpy.wall * 1e6;
+  if (timedSteps > 0) {
+    state.counters["x_memcpy"] = timedSeconds / double(timedSteps) / memcpy.wall;
+    // The same ratio in processor time, for a machine others are busy on.
+    state.counters["x_memcpy_cpu"] = timedCpuSeconds / double(timedSteps) / memcpy.cpu;
+  }
 }
 
 // The menu with the key help over it: the mosaic, the spotlight, the

@@ -13,6 +13,9 @@
 #include <SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -507,9 +510,38 @@ bool chooseRowLoops(int& argc, char** argv) {
   return true;
 }
 
+// The processor's name, and what it offers that the copies can use.
+void describeProcessor() {
+  std::string model = "unknown processor", features;
+#if defined(__x86_64__)
+  unsigned regs[12] = {};
+  if (__get_cpuid_max(0x80000000, nullptr) >= 0x80000004) {
+    for (unsigned leaf = 0; leaf < 3; ++leaf)
+      __get_cpuid(0x80000002 + leaf, &regs[4 * leaf], &regs[4 * leaf + 1], &regs[4 * leaf + 2],
+                  &regs[4 * leaf + 3]);
+    model.assign(reinterpret_cast<const char*>(regs), sizeof regs);
+    model = model.substr(0, model.find('\0'));
+    model = model.substr(model.find_first_not_of(' '));
+  }
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
+    if (b & (1u << 9)) features += " ERMS";
+    if (d & (1u << 4)) features += " FSRM";
+  }
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) features += " AVX2";
+  if (__builtin_cpu_supports("avx512f")) features += " AVX-512";
+#endif
+  std::printf("processor: %s (%s)\n", model.c_str(), features.empty() ? "" : features.c_str() + 1);
+  std::printf("row loops: %s; copies over %zu KiB (source and destination) use streaming stores\n",
+              skyrend::fxdetail::rowLoopSetName(), skyrend::fxdetail::streamCopyThreshold() / 1024);
+  std::fflush(stdout);
+}
+
 int main(int argc, char** argv) {
   using namespace skyrend;
   if (!chooseRowLoops(argc, argv)) return 2;
+  describeProcessor();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -23,6 +23,22 @@ void forEachRow(Surface& dst, const Surface& src, const CopyRect& c, RowFn row) 
   for (int j = 0; j < c.h; ++j) row(dst.row(c.dy + j) + c.dx, src.row(c.sy + j) + c.sx, c.w);
 }
 
+// A copy too big for the caches goes around them when it reads its source as
+// one stream (whole rows of a picture the canvas's width, as a full-screen
+// picture is drawn): then it is the fastest copy. A scrolled map is read a
+// part of each long row at a time; there the cached copy, which writes whole
+// lines, is the faster (measured: docs/PERFORMANCE.md).
+void copyRows(Surface& dst, const Surface& src, const CopyRect& c) {
+  const std::size_t bytes = 2 * sizeof(Pixel) * std::size_t(c.w) * std::size_t(c.h);
+  const bool oneStream = c.sx == 0 && c.w == src.w;
+  if (bytes <= streamCopyThreshold() || !oneStream) {
+    forEachRow(dst, src, c, copyRow);
+    return;
+  }
+  forEachRow(dst, src, c, streamCopyRow);
+  streamCopyDone();
+}
+
 // ---- Keyed runs ----
 
 std::shared_ptr<KeyedRuns> findRuns(const Surface& s, Pixel keyRgb) {
@@ -371,7 +387,7 @@ void fxBitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int 
   if (!clipCopy(dst, x, y, w, h, src, sx, sy, c)) return;
   switch (rop) {
     case SRCCOPY:
-      forEachRow(dst, src, c, copyRow);
+      copyRows(dst, src, c);
       break;
     case MERGEPAINT:
       forEachRow(dst, src, c, mergePaintRow);

@@ -48,6 +48,7 @@ enum class RowLoopSet { Baseline, Sse42, Avx2, Avx512 };
 bool rowLoopSetAvailable(RowLoopSet set);
 void useRowLoopSet(RowLoopSet set);  // the baseline where `set` is not available
 void useWidestRowLoopSet();
+const char* rowLoopSetName();  // of the set in use
 
 // A copy between two surfaces cut down to what both can hold: dst pixels
 // (dx..dx+w, dy..dy+h) take src pixels (sx..sx+w, sy..sy+h), all inside.
@@ -69,6 +70,12 @@ bool clipCopy(const Surface& dst, long long x, long long y, long long w, long lo
 void keyedCopy(Surface& dst, const Surface& src, const CopyRect& c, Pixel keyRgb);
 
 void copyRow(Pixel* d, const Pixel* s, int n);
+// copyRow with stores that bypass the caches, for copies bigger than
+// streamCopyThreshold() bytes (source and destination together);
+// streamCopyDone() orders those stores before anything that follows.
+void streamCopyRow(Pixel* d, const Pixel* s, int n);
+void streamCopyDone();
+std::size_t streamCopyThreshold();
 void mergePaintRow(Pixel* d, const Pixel* s, int n);  // d | ~s
 void andRow(Pixel* d, const Pixel* s, int n);         // d & s
 

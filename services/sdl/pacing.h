@@ -1,6 +1,6 @@
 #pragma once
 // Deadline arithmetic of the frame pacer, kept free of SDL so it can be
-// checked without sleeping. Times are performance-counter ticks.
+// checked without sleeping. Times are nanoseconds of the monotonic clock.
 #include <cstdint>
 
 namespace skyrend::pacing {
@@ -17,18 +17,6 @@ constexpr std::uint64_t nextDeadline(std::uint64_t previous, std::uint64_t now,
   const auto late = static_cast<std::int64_t>(now - next);
   if (late > 0 && static_cast<std::uint64_t>(late) > stallLimit) return now;
   return next;
-}
-
-// Whole milliseconds to sleep before spinning out the rest: everything but the
-// last (partial) millisecond, which is spun so the deadline is met closely
-// without burning a core. Zero when within a millisecond or already past.
-constexpr std::uint32_t sleepMs(std::uint64_t now, std::uint64_t deadline,
-                                std::uint64_t ticksPerSecond) {
-  const auto ahead = static_cast<std::int64_t>(deadline - now);
-  if (ahead <= 0) return 0;
-  const std::uint64_t roundedUp =
-      (static_cast<std::uint64_t>(ahead) * 1000 + ticksPerSecond - 1) / ticksPerSecond;
-  return static_cast<std::uint32_t>(roundedUp - 1);
 }
 
 }  // namespace skyrend::pacing

@@ -2,8 +2,16 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "services/sdl/pacing.h"
 
@@ -38,6 +46,25 @@ constexpr KeyBinding kBindings[] = {
 };
 
 constexpr std::int16_t kHeld = INT16_MIN;  // the high bit of the state word
+
+bool sameLabel(const LabelControl& a, const LabelControl& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.visible == b.visible &&
+         a.caption == b.caption && a.textColor == b.textColor && a.opaque == b.opaque &&
+         a.backColor == b.backColor && a.points == b.points;
+}
+
+bool sameButton(const ButtonControl& a, const ButtonControl& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.visible == b.visible &&
+         a.face == b.face;
+}
+
+// Everything of the window picture but the canvas's pixels.
+bool sameLayout(const WindowLayout& a, const WindowLayout& b) {
+  return a.backColor == b.backColor && a.backX == b.backX && a.backY == b.backY &&
+         sameLabel(a.LABEL1, b.LABEL1) && sameLabel(a.Label3, b.Label3) &&
+         sameLabel(a.Label4, b.Label4) && sameButton(a.CM1, b.CM1) && sameButton(a.CM2, b.CM2) &&
+         sameButton(a.CM3, b.CM3);
+}
 
 }  // namespace
 
@@ -83,8 +110,17 @@ void SdlDisplay::SetCooperativeLevel(const std::string&, std::int32_t flags) { l
 
 void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   if (window_) return;
+#if defined(__GLIBC__)
+  // Start-up has decoded every picture by now: the decoders' scratch memory
+  // goes back to the system before the window and its renderer take theirs.
+  malloc_trim(0);
+#endif
   // Smooth scaling to the desktop's size; the letterbox keeps the aspect.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // SDL's software renderer would otherwise hand each finished frame to
+  // OpenGL as one more texture to draw; X11 takes it as it is, the same pixels.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), width, height};
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (!windowed_) {
@@ -104,6 +140,9 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
                                           SDL_TEXTUREACCESS_STREAMING, WindowPicture::kWidth,
                                           WindowPicture::kHeight));
   if (!texture) failSdl("cannot create the window's picture");
+  // Every pixel is opaque: copying is the same picture as blending, for less.
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+  textureHoldsPicture_ = false;
   // The game reads keys by state only; text input would just queue events.
   SDL_StopTextInput();
 
@@ -124,12 +163,79 @@ void SdlDisplay::RestoreDisplayMode() {
 
 void SdlDisplay::show(const Surface& canvas, const WindowLayout& layout) {
   if (!texture_) return;
-  const Surface& picture = picture_.compose(canvas, layout);
-  SDL_UpdateTexture(texture_.get(), nullptr, picture.px.data(), picture.w * int(sizeof(Pixel)));
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  uploadPicture(canvas, layout);
+  clearLetterbox();
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());
+}
+
+void SdlDisplay::uploadPicture(const Surface& canvas, const WindowLayout& layout) {
+  if (!textureHoldsPicture_ || canvas.w != shownCanvasW_ || canvas.h != shownCanvasH_ ||
+      !sameLayout(layout, shownLayout_)) {
+    const Surface& picture = picture_.compose(canvas, layout);
+    upload(picture, 0, 0, picture.w, picture.h);
+    textureHoldsPicture_ = true;
+    shownLayout_ = layout;
+    shownCanvasW_ = canvas.w;
+    shownCanvasH_ = canvas.h;
+    return;
+  }
+  // Stacked as WindowPicture::compose stacks them: the canvas, then the
+  // buttons over it.
+  upload(canvas, layout.backX, layout.backY, canvas.w, canvas.h);
+  for (const ButtonControl* b : {&layout.CM1, &layout.CM2, &layout.CM3}) {
+    if (b->visible && b->face) upload(*b->face, b->x, b->y, b->w, b->h);
+  }
+}
+
+Surface SdlDisplay::readBack() {
+  if (!renderer_) return {};
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  Surface shown(w, h);
+  // The whole output, past the letterbox's viewport.
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
+  SDL_RenderSetScale(renderer_.get(), 1, 1);
+  SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.px.data(),
+                       w * int(sizeof(Pixel)));
+  SDL_RenderSetLogicalSize(renderer_.get(), WindowPicture::kWidth, WindowPicture::kHeight);
+  return shown;
+}
+
+// Straight from the picture's own rows into the texture.
+void SdlDisplay::upload(const Surface& src, int x, int y, int w, int h) {
+  const Placement p = WindowPicture::place(src, x, y, w, h);
+  if (p.empty()) return;
+  const SDL_Rect to{p.x, p.y, p.w, p.h};
+  SDL_UpdateTexture(texture_.get(), &to, src.row(p.srcY) + p.srcX, src.w * int(sizeof(Pixel)));
+}
+
+// Black bars where the window's shape is not the picture's, drawn each frame
+// (a window's back buffer may come back with anything in it) but only there:
+// the picture covers the rest. The bars reach a little under the picture's
+// edges, so rounding cannot leave a line between them.
+void SdlDisplay::clearLetterbox() {
+  SDL_Renderer* r = renderer_.get();
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(r, &outW, &outH);
+  SDL_Rect inside{};
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetViewport(r, &inside);
+  SDL_RenderGetScale(r, &scaleX, &scaleY);
+  const int left = int(float(inside.x) * scaleX) + 2, top = int(float(inside.y) * scaleY) + 2;
+  const int right = int(float(inside.x + inside.w) * scaleX) - 2;
+  const int bottom = int(float(inside.y + inside.h) * scaleY) - 2;
+  if (left <= 2 && top <= 2 && right >= outW - 2 && bottom >= outH - 2) return;  // no bars
+  const SDL_Rect bars[] = {{0, 0, outW, top},
+                           {0, bottom, outW, outH - bottom},
+                           {0, top, left, bottom - top},
+                           {right, top, outW - right, bottom - top}};
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_RenderSetScale(r, 1, 1);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderFillRects(r, bars, 4);
+  // Puts back the viewport and scale of the letterbox, exactly as SDL set them.
+  SDL_RenderSetLogicalSize(r, WindowPicture::kWidth, WindowPicture::kHeight);
 }
 
 // ---- keys and clock --------------------------------------------------------
@@ -192,23 +298,53 @@ void SdlEvents::processPending(const WindowLayout& layout,
 
 // ---- pacing ----------------------------------------------------------------
 
-SdlPacer::SdlPacer()
-    : ticksPerSecond_(SDL_GetPerformanceFrequency()),
-      period_((ticksPerSecond_ + kStepsPerSecond / 2) / kStepsPerSecond),
-      stallLimit_(ticksPerSecond_ * kStallMs / 1000) {}
+namespace {
+
+constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
+
+std::uint64_t monotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return std::uint64_t(t.tv_sec) * kNsPerSecond + std::uint64_t(t.tv_nsec);
+}
+
+// Sleeps until an absolute time, so a late wake-up does not push the next
+// deadline back, and a signal only shortens the wait, never lengthens it.
+void sleepUntil(std::uint64_t ns) {
+  const timespec at{time_t(ns / kNsPerSecond), long(ns % kNsPerSecond)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
+SdlPacer::SdlPacer() {
+  if (const char* file = std::getenv("SKYREND_PACE_LOG"); file && *file) {
+    log_ = std::fopen(file, "w");
+    // A line at a time, so a measurement can count the steps while it runs.
+    if (log_) std::setvbuf(log_, nullptr, _IOLBF, 0);
+  }
+}
+
+SdlPacer::~SdlPacer() {
+  if (log_) std::fclose(log_);
+}
+
+void SdlPacer::logStepStart() {
+  if (log_) std::fprintf(log_, "%llu\n", static_cast<unsigned long long>(monotonicNs()));
+}
 
 void SdlPacer::pace() {
-  const std::uint64_t now = SDL_GetPerformanceCounter();
+  constexpr std::uint64_t period = (kNsPerSecond + kStepsPerSecond / 2) / kStepsPerSecond;
+  constexpr std::uint64_t stallLimit = kNsPerSecond / 1000 * kStallMs;
+  const std::uint64_t now = monotonicNs();
   if (!started_) {
     deadline_ = now;
     started_ = true;
   }
-  deadline_ = pacing::nextDeadline(deadline_, now, period_, stallLimit_);
-  for (;;) {
-    const std::uint64_t t = SDL_GetPerformanceCounter();
-    if (static_cast<std::int64_t>(deadline_ - t) <= 0) return;
-    if (const std::uint32_t ms = pacing::sleepMs(t, deadline_, ticksPerSecond_)) SDL_Delay(ms);
-  }
+  deadline_ = pacing::nextDeadline(deadline_, now, period, stallLimit);
+  sleepUntil(deadline_);
+  logStepStart();
 }
 
 }  // namespace skyrend

@@ -3,6 +3,7 @@
 // display, key state, clock, event processing and frame pacing. (Sound lives
 // in mixer_sound.h, pictures in sdl_pictures.h.)
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "services/platform.h"
@@ -34,6 +35,12 @@ class SdlSession {
 // The window, full screen on the desktop with the 800x600 picture scaled and
 // letterboxed, or a resizable window (same letterboxing) when `windowed`.
 // Nothing is shown before SetDisplayMode.
+//
+// A frame costs one upload and one scaled copy: the texture keeps the last
+// picture, so a frame uploads the canvas straight from its pixels and the
+// buttons over it from their faces; the rest of the window picture
+// (background, labels) is composed and uploaded only when the layout
+// changes. Only the letterbox's bars are cleared, not the whole window.
 class SdlDisplay : public Display {
  public:
   // Cooperative levels the game asks for.
@@ -52,11 +59,23 @@ class SdlDisplay : public Display {
 
   std::int32_t cooperativeLevel() const { return level_; }
   bool isOpen() const { return window_ != nullptr; }
+  // What the window shows, read back at the window's size (tests: in an
+  // 800x600 window it is the picture itself).
+  Surface readBack();
 
  private:
+  void uploadPicture(const Surface& canvas, const WindowLayout& layout);
+  void upload(const Surface& src, int x, int y, int w, int h);
+  void clearLetterbox();
+
   bool windowed_;
   std::int32_t level_ = 0;
   WindowPicture picture_;
+  // What the texture holds besides the canvas, to tell when it must be
+  // composed again.
+  bool textureHoldsPicture_ = false;
+  WindowLayout shownLayout_;
+  int shownCanvasW_ = 0, shownCanvasH_ = 0;
   // Declared in creation order so they are destroyed texture first.
   SdlWindowPtr window_;
   SdlRendererPtr renderer_;
@@ -87,20 +106,27 @@ class SdlEvents : public Events {
   std::optional<Button> pressed_;
 };
 
-// Waits for the next 1/60 s deadline.
+// Waits for the next 1/60 s deadline, asleep: the deadlines are absolute
+// times of the monotonic clock and the kernel's timer wakes the game at them,
+// so nothing spins. With SKYREND_PACE_LOG=FILE in the
+// environment, each step's start (in ns of the monotonic clock) is written to
+// FILE, one a line, so the pacing's jitter can be measured.
 class SdlPacer : public Pacer {
  public:
   static constexpr int kStepsPerSecond = 60;
   static constexpr int kStallMs = 100;
 
   SdlPacer();
+  ~SdlPacer() override;
+  SdlPacer(const SdlPacer&) = delete;
+  SdlPacer& operator=(const SdlPacer&) = delete;
   void pace() override;
 
  private:
-  std::uint64_t ticksPerSecond_;
-  std::uint64_t period_;
-  std::uint64_t stallLimit_;
-  std::uint64_t deadline_ = 0;
+  void logStepStart();
+
+  std::FILE* log_ = nullptr;
+  std::uint64_t deadline_ = 0;  // ns of the monotonic clock
   bool started_ = false;
 };
 

@@ -212,16 +212,25 @@ void WindowPicture::blendCoverage(const Caption& cache, int left, int top, Pixel
   }
 }
 
-void WindowPicture::copyRect(const Surface& src, int dx, int dy, int w, int h) {
+Placement WindowPicture::place(const Surface& src, int x, int y, int w, int h) {
   w = std::min(w, src.w);
   h = std::min(h, src.h);
-  const int sx = std::max(0, -dx), sy = std::max(0, -dy);
-  const int x0 = dx + sx, y0 = dy + sy;
-  const int cw = std::min(w - sx, picture_.w - x0), ch = std::min(h - sy, picture_.h - y0);
-  if (cw <= 0 || ch <= 0) return;
-  for (int y = 0; y < ch; ++y) {
-    const Pixel* from = src.row(sy + y) + sx;
-    std::copy(from, from + cw, picture_.row(y0 + y) + x0);
+  Placement p;
+  p.srcX = std::max(0, -x);
+  p.srcY = std::max(0, -y);
+  p.x = x + p.srcX;
+  p.y = y + p.srcY;
+  p.w = std::max(0, std::min(w - p.srcX, kWidth - p.x));
+  p.h = std::max(0, std::min(h - p.srcY, kHeight - p.y));
+  return p;
+}
+
+void WindowPicture::copyRect(const Surface& src, int dx, int dy, int w, int h) {
+  const Placement p = place(src, dx, dy, w, h);
+  if (p.empty()) return;
+  for (int y = 0; y < p.h; ++y) {
+    const Pixel* from = src.row(p.srcY + y) + p.srcX;
+    std::copy(from, from + p.w, picture_.row(p.y + y) + p.x);
   }
 }
 

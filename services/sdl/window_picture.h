@@ -27,10 +27,22 @@ struct LabelFontFiles {
 // covering simplified Chinese.
 LabelFontFiles findLabelFonts();
 
+// Where a w×h piece of a picture lands when drawn at (x, y) of the window
+// picture: the part of it inside, or nothing (w or h 0).
+struct Placement {
+  int srcX = 0, srcY = 0;  // first pixel taken from the picture
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
 class WindowPicture {
  public:
   static constexpr int kWidth = 800;
   static constexpr int kHeight = 600;
+
+  // A picture (the canvas, a button face) drawn w×h at (x, y): no more of it
+  // than it has, cut to the window picture.
+  static Placement place(const Surface& src, int x, int y, int w, int h);
 
   explicit WindowPicture(LabelFontFiles fonts = findLabelFonts());
   WindowPicture(const WindowPicture&) = delete;

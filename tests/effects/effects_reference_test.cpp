@@ -120,6 +120,40 @@ TEST(FxMatchesReference, BitBltInEveryRasterOperation) {
   expectSame("bitblt", 1500, 1, run(true), run(false));
 }
 
+// Copies too big for the caches take other stores (streaming where the
+// source is read as one stream); they must still copy every pixel made
+// opaque, whatever the rows' alignment and length.
+TEST(FxMatchesReference, CopiesBiggerThanTheCaches) {
+  struct Big {
+    const char* what;
+    int dstW, srcW, x, y, sx;
+  };
+  const Big cases[] = {
+      {"a picture as wide as the canvas", 800, 800, 0, 0, 0},
+      {"odd widths, moved by a pixel", 803, 801, 1, 2, 0},
+      {"a row-long picture cut on the canvas's right", 640, 701, 5, 0, 0},
+      {"a scrolled map", 800, 2048, 0, 0, 1000},
+  };
+  std::mt19937 rng(5);
+  using fxdetail::RowLoopSet;
+  for (const RowLoopSet set : {RowLoopSet::Baseline, RowLoopSet::Avx2, RowLoopSet::Avx512}) {
+    if (!fxdetail::rowLoopSetAvailable(set)) continue;
+    fxdetail::useRowLoopSet(set);
+    for (const Big& c : cases) {
+      // Tall enough that source and destination pass the threshold.
+      const int h = int(fxdetail::streamCopyThreshold() / (8 * std::size_t(c.dstW))) + 9;
+      Surface src(c.srcW, h), fast(c.dstW, h);
+      for (auto& p : src.px) p = Pixel(rng());  // any alpha: the copy makes it opaque
+      for (auto& p : fast.px) p = Pixel(rng());
+      Surface slow = fast;
+      fxBitBlt(fast, c.x, c.y, c.srcW, h, src, c.sx, 0, SRCCOPY);
+      reference::bitBlt(slow, c.x, c.y, c.srcW, h, src, c.sx, 0, SRCCOPY);
+      EXPECT_EQ(fast.px, slow.px) << c.what << " (" << fxdetail::rowLoopSetName() << ")";
+    }
+  }
+  fxdetail::useWidestRowLoopSet();
+}
+
 TEST(FxMatchesReference, AlphaBlendAtEveryOpacity) {
   auto run = [&](bool fast) {
     return [&, fast](Cases& p, Case& c, Surface& d) {

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -13,9 +14,8 @@ namespace {
 
 // ---- pacing arithmetic ----------------------------------------------------
 
-constexpr std::uint64_t kHz = 1'000'000'000;  // counter ticks per second
-constexpr std::uint64_t kMs = kHz / 1000;
-constexpr std::uint64_t kPeriod = kHz / 60;
+constexpr std::uint64_t kMs = 1'000'000;  // in ns
+constexpr std::uint64_t kPeriod = 1000 * kMs / 60;
 constexpr std::uint64_t kStall = 100 * kMs;
 constexpr std::uint64_t kTop = std::numeric_limits<std::uint64_t>::max();
 
@@ -36,26 +36,6 @@ TEST(Pacing, NextDeadline) {
   for (const Case& c : cases) {
     EXPECT_EQ(pacing::nextDeadline(c.previous, c.now, kPeriod, kStall), c.expected) << c.what;
   }
-}
-
-TEST(Pacing, SleepLeavesAtMostTheLastMillisecondToSpin) {
-  struct Case {
-    const char* what;
-    std::uint64_t now, deadline;
-    std::uint32_t expected;
-  };
-  const Case cases[] = {
-      {"a whole period ahead", 0, kPeriod, 16},
-      {"exactly 3 ms ahead", 10, 10 + 3 * kMs, 2},
-      {"just over 1 ms", 0, kMs + 1, 1},
-      {"exactly 1 ms: spin", 0, kMs, 0},
-      {"half a ms: spin", 0, kMs / 2, 0},
-      {"at the deadline", 7, 7, 0},
-      {"past the deadline: no 49-day sleep", 20 * kMs, 3 * kMs, 0},
-      {"deadline wrapped past zero", kTop - kMs, 2 * kMs, 3},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(pacing::sleepMs(c.now, c.deadline, kHz), c.expected) << c.what;
 }
 
 // ---- display and events on the dummy video driver ---------------------------
@@ -97,6 +77,53 @@ TEST_F(SdlGameTest, DisplayOpensShowsAndGivesTheDesktopBack) {
     display.RestoreDisplayMode();
     EXPECT_FALSE(display.isOpen());
     EXPECT_EQ(display.cooperativeLevel(), SdlDisplay::kNormal);
+  }
+}
+
+// The window keeps its last picture and uploads only what changed: frame
+// after frame it must still show exactly what WindowPicture composes, as the
+// canvas, the labels, the buttons and the canvas's place change.
+TEST_F(SdlGameTest, WindowShowsTheComposedPictureFrameAfterFrame) {
+  SdlDisplay display(/*windowed=*/true);
+  display.SetDisplayMode(800, 600, 32, 0, 0);
+  WindowPicture expected;
+  const Surface faceA(150, 50, 0xFF00A000), faceB(150, 50, 0xFFA00000), faceC(90, 30, 0xFF0000A0);
+  WindowLayout layout;
+  layout.CM1 = {600, 400, 150, 50, true, &faceA};
+  layout.CM2 = {600, 460, 150, 50, true, &faceB};
+  layout.CM3 = {700, 570, 150, 50, true, &faceC};  // smaller face, cut at the corner
+  layout.LABEL1 = {48, 1, 100, 25, false, "第  1  关", 0xFF0000, true, 0x000080, 12};
+  layout.Label3 = {300, 1, 200, 19, false, "飞机生命： 100", 0xFFFFFF, false, 0, 12};
+
+  struct Frame {
+    const char* what;
+    std::function<void(WindowLayout&)> change;
+  };
+  const Frame frames[] = {
+      {"title with its buttons", [](WindowLayout&) {}},
+      {"the same layout, a new canvas", [](WindowLayout&) {}},
+      {"play: labels in a strip above the canvas",
+       [](WindowLayout& l) {
+         l.CM1.visible = l.CM2.visible = l.CM3.visible = false;
+         l.LABEL1.visible = l.Label3.visible = true;
+         l.backY = 20;
+       }},
+      {"play goes on", [](WindowLayout&) {}},
+      {"a caption changes", [](WindowLayout& l) { l.Label3.caption = "飞机生命： 99"; }},
+      {"an ending: the canvas covers the window", [](WindowLayout& l) { l.backY = 0; }},
+      {"a button over the canvas again", [](WindowLayout& l) { l.CM2.visible = true; }},
+  };
+  std::uint32_t seed = 1;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    f.change(layout);
+    Surface canvas(800, 600);
+    for (auto& p : canvas.px) p = kOpaque | ((seed = seed * 1664525u + 1013904223u) >> 8);
+    display.show(canvas, layout);
+    const Surface shown = display.readBack();
+    ASSERT_EQ(shown.w, 800);
+    ASSERT_EQ(shown.h, 600);
+    EXPECT_TRUE(shown.px == expected.compose(canvas, layout).px);
   }
 }
 
