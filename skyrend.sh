@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 RUNTIME_PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config libstb-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcairo2-dev libgif-dev libjpeg-dev libfontconfig-dev
   timgm6mb-soundfont fonts-wqy-microhei fonts-liberation2
