@@ -7,7 +7,7 @@
 // 2. the same bits: a two-player replay recorded by the desktop build gives
 //    byte-identical dumps and window pixels at chosen steps in both builds;
 // 3. the test pilot's replay reaches the victory screen in the browser.
-// Screenshots and the step-time figures go to OUT_DIR.
+// Screenshots go to OUT_DIR; measure.mjs gives the speed figures.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -42,12 +42,11 @@ async function openPage(query = '') {
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('requestfailed', (r) => errors.push('request failed: ' + r.url()));
-  const loadStart = Date.now();
   await page.goto(base + query, { waitUntil: 'load' });
   await page.waitForFunction((manual) => window.Module?.skyrend?.started &&
                              (manual || Module.skyrend.firstPictureMs > 0), { timeout: 20000 },
                              query.includes('manual'));
-  return { page, errors, loadMs: Date.now() - loadStart };
+  return { page, errors };
 }
 
 const dump = (page) => page.evaluate(() => Module.UTF8ToString(Module._skyrend_dump()));
@@ -78,11 +77,9 @@ const canvasPixels = (page) => page.evaluate(() => {
 const bulletsAlive = (s) => s.Bullets.filter((b) => b.Alive).length;
 
 async function livePlay() {
-  const { page, errors, loadMs } = await openPage();
+  const { page, errors } = await openPage();
   const title = await state(page);
   check(title.screen === 'title', 'the page starts on the title');
-  const firstPictureMs = await page.evaluate(() => Module.skyrend.firstPictureMs);
-  const startUp = await page.evaluate(() => [Module.skyrend.runtimeMs, Module.skyrend.startedMs]);
   // The logo is drawn over a black canvas: its area has many colours.
   const logoColours = await page.evaluate(() => {
     const d = Module.skyrend.context.getImageData(240, 200, 324, 94).data;
@@ -113,7 +110,6 @@ async function livePlay() {
     .then(() => check(true, 'Esc ends the game'), () => check(false, 'Esc ends the game'));
   check(errors.length === 0, 'no errors on the page' + (errors.length ? ': ' + errors.join('; ') : ''));
   await page.close();
-  return { loadMs, firstPictureMs, runtimeMs: startUp[0], startedMs: startUp[1] };
 }
 
 async function twoPlayers() {
@@ -153,19 +149,9 @@ async function sameBits(replayName, steps) {
   const dir = path.join(outDir, 'native-' + path.basename(replayName, '.txt'));
   nativeRun(path.join(replayDir, replayName), steps, dir);
   const { page, errors } = await openPage(`?manual&replay=replays/${replayName}`);
-  const stepTimes = [];
   let done = 0;
   for (const target of steps) {
-    // One step at a time: each is timed with its present.
-    while (done < target + 1) {
-      const t = await page.evaluate(() => {
-        const t0 = performance.now();
-        Module._skyrend_advance(1);
-        return performance.now() - t0;
-      });
-      stepTimes.push(t);
-      done++;
-    }
+    done = await page.evaluate((n) => Module._skyrend_advance(n), target + 1 - done);
     const web = await dump(page);
     const native = fs.readFileSync(path.join(dir, `${target}.json`), 'utf8');
     check(web === native, `${replayName} step ${target}: the dump is byte-identical`);
@@ -192,7 +178,6 @@ async function sameBits(replayName, steps) {
   }
   check(errors.length === 0, 'no errors on the replay page' + (errors.length ? ': ' + errors.join('; ') : ''));
   await page.close();
-  return stepTimes;
 }
 
 async function pilotWins(replayName) {
@@ -211,25 +196,12 @@ async function pilotWins(replayName) {
   await page.close();
 }
 
-function median(values) {
-  const v = [...values].sort((a, b) => a - b);
-  return v[Math.floor(v.length / 2)];
-}
-
 try {
-  const load = await livePlay();
+  await livePlay();
   await twoPlayers();
-  const times = await sameBits('pilot-23.txt', [0, 300, 1500, 4000, 8000, 14000]);
+  // Across stage clears to the victory, with both players.
+  await sameBits('pilot-23.txt', [0, 300, 1500, 4000, 8000, 14000, 14900]);
   await pilotWins('pilot-11.txt');
-  const figures = {
-    loadToTitleMs: Math.round(load.firstPictureMs),
-    loadToRuntimeMs: Math.round(load.runtimeMs),
-    loadToStartedMs: Math.round(load.startedMs),
-    medianStepMs: Number(median(times).toFixed(3)),
-    steps: times.length,
-  };
-  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
-  console.log('figures:', JSON.stringify(figures));
 } catch (e) {
   check(false, 'the browser test ran to its end: ' + (e.stack || e));
 } finally {
