@@ -20,7 +20,7 @@ export function serve(folders, port = 8000) {
     const prefix = prefixes.find((p) => url.startsWith(p));
     const root = path.resolve(folders[prefix]);
     let file = path.resolve(root, '.' + url.slice(prefix.length - 1));
-    if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
+    if (file !== root && !file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
     if (url.endsWith('/')) file = path.join(file, 'index.html');
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404).end('not found'); return; }
