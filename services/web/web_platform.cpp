@@ -10,11 +10,12 @@
 
 #include "services/data_path.h"
 
+// clang-format off: the bodies are JavaScript, which it would mangle.
 // The page's side: drawing into the canvas and Web Audio. State lives on
 // Module.skyrend (set up in web/index.html's script before the program runs).
 EM_JS(void, skyrendPutPicture, (const void* pixels, int w, int h), {
   const s = Module.skyrend;
-  if (!s.image || s.image.data.buffer != = HEAPU8.buffer || s.imagePixels != = pixels) {
+  if (!s.image || s.image.data.buffer != HEAPU8.buffer || s.imagePixels != pixels) {
     // A view over the program's memory: no copy. Memory growth replaces the
     // buffer, so the view is made again then.
     s.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
@@ -24,14 +25,18 @@ EM_JS(void, skyrendPutPicture, (const void* pixels, int w, int h), {
   if (!s.firstPictureMs) s.firstPictureMs = performance.now();
 });
 
-// A label in the browser's own text, only where the canvas does not cover it.
+// A label in the browser's own text, inside its box and only where the canvas
+// does not cover it (the even-odd clip alone would let glyphs out of the box).
 EM_JS(void, skyrendDrawLabel,
       (const char* caption, int x, int y, int w, int h, int textColor, int opaque, int backColor,
        int points, int coverX, int coverY, int coverW, int coverH),
       {
         const c = Module.skyrend.context;
-        const css = (rgb) = > '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0');
+        const css = function(rgb) { return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0'); };
         c.save();
+        c.beginPath();
+        c.rect(x, y, w, h);
+        c.clip();
         c.beginPath();
         c.rect(x, y, w, h);
         c.rect(coverX, coverY, coverW, coverH);
@@ -51,6 +56,7 @@ EM_JS(void, skyrendPlayCue, (const char* path), { Module.skyrend.playCue(UTF8ToS
 EM_JS(void, skyrendPlayMusic, (const char* url), { Module.skyrend.playMusic(UTF8ToString(url)); });
 EM_JS(void, skyrendStopMusic, (), { Module.skyrend.stopMusic(); });
 EM_JS(void, skyrendUnlockAudio, (), { Module.skyrend.unlockAudio(); });
+// clang-format on
 
 namespace skyrend {
 
