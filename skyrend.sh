@@ -13,16 +13,20 @@
 #   ./skyrend.sh package               build the Debian package into out/package/
 #   ./skyrend.sh screenshots           retake docs/screenshots/ with the
 #                                      headless runner
+#   ./skyrend.sh web [--build-only]    build the browser version in out/web/
+#                                      and serve it on http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")"
 
 RUNTIME_PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config libstb-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcairo2-dev libgif-dev libjpeg-dev libfontconfig-dev
   timgm6mb-soundfont fonts-wqy-microhei fonts-liberation2
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
+# The browser build, its music, and the browser its tests drive.
+WEB_PACKAGES=(emscripten fluidsynth vorbis-tools libstb-dev chromium nodejs)
 # The libraries our effects are measured against; the game does not use them.
 BENCH_PACKAGES=(libsdl2-gfx-dev libpixman-1-dev)
 # Building the .deb (dpkg-shlibdeps, file) and checking it and its desktop
@@ -83,6 +87,48 @@ package() {
   say "built $deb"
 }
 
+# npm comes with some nodejs builds and conflicts with Debian's npm package
+# there: install it only when it is missing.
+install_npm() {
+  command -v npm >/dev/null || install_missing npm
+}
+
+# The MIDI tracks rendered with the soundfont the desktop game plays them
+# with; only tracks newer than their Ogg file are rendered again.
+render_music() {  # render_music SOUND_DIR OUT_DIR
+  local font
+  for font in /usr/share/sounds/sf3/default-GM.sf3 /usr/share/sounds/sf2/default-GM.sf2 \
+              /usr/share/sounds/sf2/TimGM6mb.sf2; do
+    [ -e "$font" ] && break
+  done
+  mkdir -p "$2"
+  local mid name
+  for mid in "$1"/*.[Mm][Ii][Dd]; do
+    name=$(basename "${mid%.*}")
+    [ "$2/$name.ogg" -nt "$mid" ] && continue
+    fluidsynth -ni -q -F "$2/$name.wav" -r 44100 -g 0.6 "$font" "$mid" >/dev/null
+    oggenc -Q -q 3 -o "$2/$name.ogg" "$2/$name.wav"
+    rm -f "$2/$name.wav"
+  done
+}
+
+# The browser version in out/web/, from the generated files of the desktop
+# build in DATA_DIR: the page, the program, its data and its music.
+build_web() {  # build_web DATA_DIR
+  export NODE_PATH=/usr/share/nodejs  # where Debian's emscripten finds its node modules
+  emcmake cmake -S . -B out/web-build -DCMAKE_BUILD_TYPE=Release -DSKYREND_WEB_DATA="$PWD/$1" >/dev/null
+  cmake --build out/web-build -j"$(jobs)"
+  mkdir -p out/web
+  cp web/index.html out/web-build/skyrend.js out/web-build/skyrend.wasm out/web-build/skyrend.data out/web/
+  render_music "$1/SOUND" out/web/music
+}
+
+# The browser build in headless Chromium, beside the desktop build in DIR.
+web_tests() {  # web_tests DIR
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  node tests/web/browser_test.mjs out/web "$1/skyrend" tests/game/sameness "$1/web-test"
+}
+
 case "${1:-}" in
   play)
     shift
@@ -104,6 +150,11 @@ case "${1:-}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir out/test --output-on-failure -j"$(jobs)" "${only[@]}"
     [ ${#only[@]} -eq 0 ] || exit 0
+    # The browser version beside the desktop one, in headless Chromium.
+    install_missing "${WEB_PACKAGES[@]}"
+    install_npm
+    build_web out/test
+    web_tests out/test
     # The package as a player gets it: built, installed with apt so that its
     # dependencies are really resolved, played headless, removed.
     package
@@ -116,6 +167,14 @@ case "${1:-}" in
     install_missing "${RUNTIME_PACKAGES[@]}" imagemagick
     build out/play -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF
     packaging/screenshots.sh out/play/skyrend docs/screenshots
+    ;;
+  web)
+    shift
+    install_missing "${RUNTIME_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    build out/play -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF
+    build_web out/play
+    [ "${1:-}" = --build-only ] && exit 0
+    exec node web/serve.mjs out/web 8000
     ;;
   bench)
     shift
@@ -133,7 +192,7 @@ case "${1:-}" in
     bench/window_vs_floor.sh out/bench
     ;;
   *)
-    echo "usage: $0 play [game options] | test [quick] | bench [benchmark options] | bench window [options] | package | screenshots" >&2
+    echo "usage: $0 play [game options] | test [quick] | web [--build-only] | bench [benchmark options] | bench window [options] | package | screenshots" >&2
     exit 2
     ;;
 esac

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <optional>
 
@@ -176,14 +178,68 @@ void writeJsonString(std::ostream& out, const std::string& text) {
   out << '"';
 }
 
+}  // namespace
+
+char* shortestFloatText(float v, char* buf) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  return std::to_chars(buf, buf + 48, v).ptr;
+#else
+  return shortestFloatByPrintf(v, buf);
+#endif
+}
+
+char* shortestFloatByPrintf(float v, char* buf) {
+  if (v == 0) return std::strcpy(buf, std::signbit(v) ? "-0" : "0") + (std::signbit(v) ? 2 : 1);
+  // The fewest significant digits that read back as the same float; printf
+  // rounds correctly, so that is the nearest such decimal.
+  char sci[32];
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, double(v));
+    if (std::strtof(sci, nullptr) == v) break;
+  }
+  std::snprintf(sci, sizeof sci, "%.*e", digits - 1, double(v));
+  const char* p = sci;
+  std::string sign;
+  if (*p == '-') {
+    sign = "-";
+    ++p;
+  }
+  std::string mantissa;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') mantissa += *p;
+  }
+  const int exponent = std::atoi(p + 1);
+  // Fixed notation with the same digits; the shorter of the two wins, fixed
+  // on a tie.
+  std::string fixed;
+  if (exponent >= digits - 1) {
+    // A whole number: every digit is written anyway, so the exact ones,
+    // which lie nearest, cost no more.
+    char whole[48];
+    std::snprintf(whole, sizeof whole, "%.0f", double(v));
+    fixed = whole + sign.size();
+  } else if (exponent < 0) {
+    fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + mantissa;
+  } else {
+    fixed = mantissa.substr(0, std::size_t(exponent) + 1) + "." +
+            mantissa.substr(std::size_t(exponent) + 1);
+  }
+  const std::string text =
+      sign + (fixed.size() <= std::strlen(sci) - sign.size() ? fixed : sci + sign.size());
+  std::memcpy(buf, text.data(), text.size());
+  return buf + text.size();
+}
+
+namespace {
+
 void writeNumber(std::ostream& out, double v) {
   if (!std::isfinite(v)) {
     out << "null";  // JSON has no infinities
     return;
   }
-  char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-  out.write(buf, p - buf);
+  char buf[48];
+  out.write(buf, shortestFloatText(static_cast<float>(v), buf) - buf);
 }
 
 void writeValue(std::ostream& out, Integer v) { out << v; }

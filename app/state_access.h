@@ -18,4 +18,11 @@ const char* screenName(Screen s);
 // last-shot times, and the tables over their full bounds.
 void writeStateJson(std::ostream& out, const Game& g, long step, std::uint32_t tick);
 
+// The shortest text that reads back as `v` (at most 47 characters, written
+// at `buf`; returns its end), as std::to_chars writes it. The second one is
+// for standard libraries without a floating-point to_chars (the browser
+// build's).
+char* shortestFloatText(float v, char* buf);
+char* shortestFloatByPrintf(float v, char* buf);
+
 }  // namespace skyrend

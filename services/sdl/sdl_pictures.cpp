@@ -5,24 +5,10 @@
 #include <cstring>
 
 #include "services/data_path.h"
+#include "services/picture_decoder.h"
 #include "services/sdl/sdl_handles.h"
 
 namespace skyrend {
-namespace {
-
-// SDL error texts are meant for one log line; make sure they stay one.
-std::string oneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
-
-[[noreturn]] void fail(const std::filesystem::path& path, const std::string& reason) {
-  throw PictureError("cannot load picture " + path.string() + ": " + oneLine(reason));
-}
-
-}  // namespace
 
 Surface surfaceFromSdl(SDL_Surface* source) {
   // Without this the conversion would turn keyed pixels transparent, and our
@@ -43,17 +29,9 @@ Surface surfaceFromSdl(SDL_Surface* source) {
   return out;
 }
 
+// Through the decoder the browser build uses too, so both see the same pixels.
 Surface SdlPictures::load(const std::string& name) {
-  const std::filesystem::path path = resolveDataPath(base_, name);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) fail(path, "no such file");
-
-  SdlSurfacePtr decoded(IMG_Load(path.c_str()));
-  if (!decoded) fail(path, IMG_GetError());
-
-  Surface out = surfaceFromSdl(decoded.get());
-  if (out.empty()) fail(path, SDL_GetError());
-  return out;
+  return decodePictureFile(resolveDataPath(base_, name));
 }
 
 }  // namespace skyrend

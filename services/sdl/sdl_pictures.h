@@ -1,5 +1,6 @@
 #pragma once
-// Picture files decoded by SDL2_image (JPEG, GIF, BMP) into game surfaces.
+// Picture files for the SDL program: decoded by the shared decoder
+// (picture_decoder.h), and SDL surfaces turned into game surfaces.
 #include <filesystem>
 #include <string>
 
@@ -9,7 +10,6 @@ struct SDL_Surface;
 
 namespace skyrend {
 
-// Needs only IMG_Init (see SdlSession); no video subsystem.
 class SdlPictures : public PictureFiles {
  public:
   explicit SdlPictures(std::filesystem::path base) : base_(std::move(base)) {}

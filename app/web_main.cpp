@@ -1,0 +1,221 @@
+// skyrend in a browser page: the same start-up and driver steps as the
+// desktop program, run from the page's animation frames at 60 steps a
+// second. The page (web/index.html) preloads the game's files, so start-up
+// reads them as it does on the desktop.
+//
+// Arguments (the page passes them from its address):
+//   --replay FILE   play a recorded replay instead of the keys and clicks
+//   --manual        run no steps by itself: the page calls skyrend_advance
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/replay.h"
+#include "app/state_access.h"
+#include "driver/driver.h"
+#include "services/headless/headless_platform.h"
+#include "services/picture_decoder.h"
+#include "services/web/web_platform.h"
+#include "shell/startup.h"
+
+namespace {
+
+using namespace skyrend;
+
+constexpr int kStepsPerSecond = 60;
+constexpr double kStepMs = 1000.0 / kStepsPerSecond;
+// At most this many steps catch up in one animation frame: after a hidden
+// tab (where animation frames stop) the game goes on, it does not race.
+constexpr int kMostStepsPerFrame = 4;
+constexpr std::uint32_t kTickBase = 1000000;  // as the headless runner starts
+
+// The page's pace is its own, so the game's pacing point only shows.
+class FramePacer : public Pacer {
+ public:
+  void pace() override {}
+};
+
+struct WebGame {
+  WebKeys liveKeys;
+  WebEvents liveEvents;
+  ScriptedKeys replayKeys;
+  ScriptedEvents replayEvents;
+  VirtualClock clock{kTickBase};
+  WebSound sound;
+  WebDisplay display;
+  FramePacer pacer;
+  DecodedPictures pictures{"/"};
+  std::optional<Replay> replay;
+  std::unique_ptr<Platform> platform;
+  std::unique_ptr<Game> game;
+  long steps = 0;  // steps run so far
+  bool manual = false;
+  double lastFrameMs = -1;
+  double bankedMs = 0;
+};
+
+WebGame* web = nullptr;
+
+// Seeds as the desktop program does: seconds since midnight.
+std::uint64_t timeOfDaySeed() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::uint64_t(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
+
+void tellPageEnded() {
+  EM_ASM({
+    if (Module.skyrend && Module.skyrend.onEnd) Module.skyrend.onEnd();
+  });
+}
+
+// One step: its inputs, its work and its pacing point. The clock reads the
+// step's own time, 1/60 s apart (or the replay's), whatever the screen does.
+void runOneStep() {
+  WebGame& w = *web;
+  Game& g = *w.game;
+  if (g.ended) return;
+  if (w.replay) {
+    if (w.steps >= long(w.replay->steps.size())) {
+      Endit(g);  // where the recording ended
+    } else {
+      applyReplayStep(w.replay->steps[std::size_t(w.steps)], w.clock, w.replayKeys, w.replayEvents);
+    }
+  } else {
+    w.clock.set(kTickBase + std::uint32_t((long long)w.steps * 1000 / kStepsPerSecond));
+  }
+  if (!g.ended) runStepAndPace(g);
+  w.liveKeys.stepDone();
+  ++w.steps;
+  if (g.ended) {
+    emscripten_cancel_main_loop();
+    tellPageEnded();
+  }
+}
+
+// The fixed-step accumulator over animation frames.
+void onAnimationFrame() {
+  WebGame& w = *web;
+  const double now = emscripten_get_now();
+  if (w.lastFrameMs < 0)
+    w.bankedMs = kStepMs;  // the first frame shows the first step
+  else
+    w.bankedMs += now - w.lastFrameMs;
+  w.lastFrameMs = now;
+  w.bankedMs = std::min(w.bankedMs, kMostStepsPerFrame * kStepMs);
+  while (w.bankedMs >= kStepMs && !w.game->ended) {
+    w.bankedMs -= kStepMs;
+    runOneStep();
+  }
+  w.display.present();
+}
+
+std::optional<Replay> readReplayFile(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "skyrend: cannot read the replay %s\n", file.c_str());
+    return std::nullopt;
+  }
+  try {
+    return readReplay(in);
+  } catch (const ReplayError& e) {
+    std::fprintf(stderr, "skyrend: replay %s: %s\n", file.c_str(), e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs `count` steps at once and shows the last; returns the steps run so far.
+EMSCRIPTEN_KEEPALIVE long skyrend_advance(int count) {
+  if (!web || !web->game) return 0;
+  for (int i = 0; i < count && !web->game->ended; ++i) runOneStep();
+  web->display.present();
+  return web->steps;
+}
+
+EMSCRIPTEN_KEEPALIVE long skyrend_steps() { return web ? web->steps : 0; }
+
+EMSCRIPTEN_KEEPALIVE int skyrend_ended() { return web && web->game && web->game->ended ? 1 : 0; }
+
+// The state after the last step, as the desktop's --dump writes it for that
+// step. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* skyrend_dump() {
+  static std::string json;
+  if (!web || !web->game) return "";
+  std::ostringstream out;
+  writeStateJson(out, *web->game, web->steps - 1, web->clock.now());
+  json = out.str();
+  return json.c_str();
+}
+
+// The visible labels as JSON boxes ({"x":..,"y":..,"w":..,"h":..}): the page
+// draws their text itself, so they are where its picture may differ from the
+// desktop's.
+EMSCRIPTEN_KEEPALIVE const char* skyrend_labels() {
+  static std::string json;
+  if (!web || !web->game) return "[]";
+  std::ostringstream out;
+  out << '[';
+  const WindowLayout& f = web->game->form;
+  const char* comma = "";
+  for (const LabelControl* l : {&f.LABEL1, &f.Label3, &f.Label4}) {
+    if (!l->visible) continue;
+    out << comma << "{\"x\":" << l->x << ",\"y\":" << l->y << ",\"w\":" << l->w << ",\"h\":" << l->h
+        << '}';
+    comma = ",";
+  }
+  out << ']';
+  json = out.str();
+  return json.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  web = new WebGame;  // lives as long as the page
+  WebGame& w = *web;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--manual") == 0) {
+      w.manual = true;
+    } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
+      w.replay = readReplayFile(argv[++i]);
+      if (!w.replay) return 2;
+    } else {
+      std::fprintf(stderr, "skyrend: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  w.liveKeys.listen();
+  w.liveEvents.listen("#screen");
+  Keys& keys = w.replay ? static_cast<Keys&>(w.replayKeys) : w.liveKeys;
+  Events& events = w.replay ? static_cast<Events&>(w.replayEvents) : w.liveEvents;
+  std::uint64_t seed = timeOfDaySeed();
+  if (w.replay) {
+    seed = w.replay->seed;
+    w.clock.set(w.replay->tickBase);
+  }
+  w.platform = std::make_unique<Platform>(
+      Platform{keys, w.clock, w.sound, w.display, events, w.pacer, w.pictures});
+  w.game = std::make_unique<Game>(*w.platform, seed);
+  try {
+    createForm1(*w.game);
+    Form1Load(*w.game);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skyrend: %s\n", e.what());
+    return 1;
+  }
+  if (!w.manual) emscripten_set_main_loop(onAnimationFrame, 0, 0);
+  return 0;
+}

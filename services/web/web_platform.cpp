@@ -1,0 +1,274 @@
+#include "services/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <utility>
+
+#include "services/data_path.h"
+
+// clang-format off: the bodies are JavaScript, which it would mangle.
+// The page's side: drawing into the canvas and Web Audio. State lives on
+// Module.skyrend (set up in web/index.html's script before the program runs).
+EM_JS(void, skyrendPutPicture, (const void* pixels, int w, int h), {
+  const s = Module.skyrend;
+  if (!s.image || s.image.data.buffer != HEAPU8.buffer || s.imagePixels != pixels) {
+    // A view over the program's memory: no copy. Memory growth replaces the
+    // buffer, so the view is made again then.
+    s.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+    s.imagePixels = pixels;
+  }
+  s.context.putImageData(s.image, 0, 0);
+  if (!s.firstPictureMs) s.firstPictureMs = performance.now();
+});
+
+// A label in the browser's own text, inside its box and only where the canvas
+// does not cover it (the even-odd clip alone would let glyphs out of the box).
+EM_JS(void, skyrendDrawLabel,
+      (const char* caption, int x, int y, int w, int h, int textColor, int opaque, int backColor,
+       int points, int coverX, int coverY, int coverW, int coverH),
+      {
+        const c = Module.skyrend.context;
+        const css = function(rgb) { return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0'); };
+        c.save();
+        c.beginPath();
+        c.rect(x, y, w, h);
+        c.clip();
+        c.beginPath();
+        c.rect(x, y, w, h);
+        c.rect(coverX, coverY, coverW, coverH);
+        c.clip('evenodd');
+        if (opaque) {
+          c.fillStyle = css(backColor);
+          c.fillRect(x, y, w, h);
+        }
+        c.fillStyle = css(textColor);
+        c.font = Math.round(points * 96 / 72) + "px 'Liberation Sans', Arial, sans-serif";
+        c.textBaseline = 'top';
+        c.fillText(UTF8ToString(caption), x, y);
+        c.restore();
+      });
+
+EM_JS(void, skyrendPlayCue, (const char* path), { Module.skyrend.playCue(UTF8ToString(path)); });
+EM_JS(void, skyrendPlayMusic, (const char* url), { Module.skyrend.playMusic(UTF8ToString(url)); });
+EM_JS(void, skyrendStopMusic, (), { Module.skyrend.stopMusic(); });
+EM_JS(void, skyrendUnlockAudio, (), { Module.skyrend.unlockAudio(); });
+// clang-format on
+
+namespace skyrend {
+
+// ---- keys --------------------------------------------------------------------
+
+int virtualKeyForCode(const std::string& code) {
+  static const std::pair<const char*, int> kCodes[] = {
+      {"Escape", vk::Escape},
+      {"Digit1", vk::Key1},
+      {"Numpad1", vk::Key1},
+      {"Digit2", vk::Key2},
+      {"Numpad2", vk::Key2},
+      {"Digit3", vk::Key3},
+      {"Numpad3", vk::Key3},
+      {"ArrowLeft", vk::Left},
+      {"ArrowUp", vk::Up},
+      {"ArrowRight", vk::Right},
+      {"ArrowDown", vk::Down},
+      {"ControlLeft", vk::Control},
+      {"ControlRight", vk::Control},
+      {"KeyA", vk::A},
+      {"KeyD", vk::D},
+      {"KeyJ", vk::J},
+      {"KeyS", vk::S},
+      {"KeyW", vk::W},
+  };
+  for (const auto& [name, key] : kCodes) {
+    if (code == name) return key;
+  }
+  return 0;
+}
+
+namespace {
+
+// A key or a click is the gesture that lets the page make sound.
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+  auto* keys = static_cast<WebKeys*>(data);
+  const int key = virtualKeyForCode(e->code);
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && key != vk::Escape) skyrendUnlockAudio();
+  if (key == 0) return EM_FALSE;  // the browser's own keys keep working
+  keys->set(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+  return EM_TRUE;  // arrows must not scroll the page
+}
+
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* data) {
+  static_cast<WebKeys*>(data)->releaseAll();
+  return EM_FALSE;
+}
+
+// The canvas is scaled to the page; events come in CSS pixels of the element.
+struct PointerTarget {
+  WebEvents* events;
+  const char* selector;
+};
+
+void windowPoint(const PointerTarget& t, const EmscriptenMouseEvent* e, int& x, int& y) {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(t.selector, &cssW, &cssH);
+  x = cssW > 0 ? int(double(e->targetX) * WebDisplay::kWidth / cssW) : int(e->targetX);
+  y = cssH > 0 ? int(double(e->targetY) * WebDisplay::kHeight / cssH) : int(e->targetY);
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+  if (e->button != 0) return EM_FALSE;
+  const auto* t = static_cast<const PointerTarget*>(data);
+  int x = 0, y = 0;
+  windowPoint(*t, e, x, y);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    skyrendUnlockAudio();
+    t->events->press(x, y);
+  } else {
+    t->events->release(x, y);
+  }
+  return EM_TRUE;
+}
+
+}  // namespace
+
+std::int16_t WebKeys::GetAsyncKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= 256) return 0;
+  const auto k = std::size_t(virtualKey);
+  return held_[k] || tapped_[k] ? static_cast<std::int16_t>(-32768) : 0;
+}
+
+void WebKeys::set(int virtualKey, bool down) {
+  if (virtualKey < 0 || virtualKey >= 256) return;
+  held_[std::size_t(virtualKey)] = down;
+  if (down) tapped_[std::size_t(virtualKey)] = true;
+}
+
+void WebKeys::listen() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onBlur);
+}
+
+// ---- clicks ------------------------------------------------------------------
+
+std::optional<Button> buttonUnder(const WindowLayout& layout, int x, int y) {
+  const std::pair<const ButtonControl*, Button> buttons[] = {
+      {&layout.CM1, Button::CM1}, {&layout.CM2, Button::CM2}, {&layout.CM3, Button::CM3}};
+  for (const auto& [b, which] : buttons) {
+    if (b->visible && x >= b->x && x < b->x + b->w && y >= b->y && y < b->y + b->h) return which;
+  }
+  return std::nullopt;
+}
+
+void WebEvents::listen(const char* canvasSelector) {
+  static PointerTarget target;
+  target = {this, canvasSelector};
+  emscripten_set_mousedown_callback(canvasSelector, &target, EM_TRUE, onMouse);
+  emscripten_set_mouseup_callback(canvasSelector, &target, EM_TRUE, onMouse);
+}
+
+void WebEvents::processPending(const WindowLayout& layout,
+                               const std::function<void(Button)>& onClick,
+                               const std::function<void()>&) {
+  // Taken out first: a click may end the program.
+  const std::vector<Pointer> pointers = std::exchange(pending_, {});
+  for (const Pointer& p : pointers) {
+    if (p.down) {
+      pressed_ = buttonUnder(layout, p.x, p.y);
+      continue;
+    }
+    const std::optional<Button> down = std::exchange(pressed_, std::nullopt);
+    if (down && buttonUnder(layout, p.x, p.y) == down) onClick(*down);
+  }
+}
+
+// ---- the picture -------------------------------------------------------------
+
+WebDisplay::WebDisplay() : rgba_(std::size_t(kWidth) * kHeight, rgbaFromPixel(kOpaque)) {}
+
+// A page has no display modes: the canvas is the window, shown from the
+// first picture on.
+void WebDisplay::SetCooperativeLevel(const std::string&, std::int32_t) {}
+void WebDisplay::SetDisplayMode(int, int, int, int, std::int32_t) { open_ = true; }
+void WebDisplay::RestoreDisplayMode() { open_ = false; }
+
+void WebDisplay::copyRect(const Surface& src, int dx, int dy, int w, int h) {
+  w = std::min(w, src.w);
+  h = std::min(h, src.h);
+  const int sx = std::max(0, -dx), sy = std::max(0, -dy);
+  const int x0 = dx + sx, y0 = dy + sy;
+  const int cw = std::min(w - sx, kWidth - x0), ch = std::min(h - sy, kHeight - y0);
+  if (cw <= 0 || ch <= 0) return;
+  for (int y = 0; y < ch; ++y) {
+    const Pixel* from = src.row(sy + y) + sx;
+    std::uint32_t* to = rgba_.data() + std::size_t(y0 + y) * kWidth + std::size_t(x0);
+    for (int x = 0; x < cw; ++x) to[x] = rgbaFromPixel(from[x]);
+  }
+}
+
+// The same order as the desktop window: background, canvas, buttons; labels
+// lie under the canvas, so the page draws them only where it leaves room.
+void WebDisplay::show(const Surface& canvas, const WindowLayout& layout) {
+  const bool covered = layout.backX <= 0 && layout.backY <= 0 &&
+                       layout.backX + canvas.w >= kWidth && layout.backY + canvas.h >= kHeight;
+  if (!covered) std::fill(rgba_.begin(), rgba_.end(), rgbaFromPixel(kOpaque | layout.backColor));
+  copyRect(canvas, layout.backX, layout.backY, canvas.w, canvas.h);
+  for (const ButtonControl* b : {&layout.CM1, &layout.CM2, &layout.CM3}) {
+    if (b->visible && b->face) copyRect(*b->face, b->x, b->y, b->w, b->h);
+  }
+  layout_ = layout;
+  canvasW_ = canvas.w;
+  canvasH_ = canvas.h;
+  dirty_ = true;
+}
+
+void WebDisplay::present() {
+  if (!dirty_) return;
+  dirty_ = false;
+  skyrendPutPicture(rgba_.data(), kWidth, kHeight);
+  for (const LabelControl* l : {&layout_.LABEL1, &layout_.Label3, &layout_.Label4}) {
+    if (!l->visible) continue;
+    skyrendDrawLabel(l->caption.c_str(), l->x, l->y, l->w, l->h, int(l->textColor), l->opaque,
+                     int(l->backColor), l->points, layout_.backX, layout_.backY, canvasW_,
+                     canvasH_);
+  }
+}
+
+// ---- sound -------------------------------------------------------------------
+
+namespace {
+
+std::string filePath(const std::string& name) { return resolveDataPath("/", name).string(); }
+
+// "SOUND\\STAGE1.MID" -> "music/STAGE1.ogg", the track rendered at build time.
+std::string musicUrl(const std::string& name) {
+  return "music/" + resolveDataPath("", name).stem().string() + ".ogg";
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+void WebSound::sndPlaySound(const std::string& file) { skyrendPlayCue(filePath(file).c_str()); }
+
+std::int32_t WebSound::mciSendString(const std::string& command, std::string& reply) {
+  reply.clear();
+  std::istringstream in(command);
+  std::string verb, rest;
+  in >> verb;
+  std::getline(in >> std::ws, rest);
+  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+  verb = lower(verb);
+  if (verb == "close" && lower(rest) == "all") skyrendStopMusic();
+  if (verb == "play" && !rest.empty()) skyrendPlayMusic(musicUrl(rest).c_str());
+  return 0;
+}
+
+}  // namespace skyrend
