@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "app/state_access.h"
 #include "driver/driver.h"
@@ -28,6 +29,9 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
     std::ifstream in(options.replay);
     if (!in) throw UsageError("cannot read the replay " + options.replay);
     replay_ = readReplay(in);
+    if (replay_->cutShort)
+      std::fprintf(stderr, "skyrend: replay %s: %s\n", options.replay.c_str(),
+                   cutShortNotice(*replay_).c_str());
     seed = replay_->seed;
     clock_.set(replay_->tickBase);
   }

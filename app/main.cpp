@@ -92,7 +92,11 @@ int runInWindow(const Options& options) {
   if (!options.replay.empty()) {
     std::ifstream in(options.replay);
     if (!in) throw UsageError("cannot read the replay " + options.replay);
-    WindowReplayer replayer(readReplay(in), sv.pacer);
+    Replay replay = readReplay(in);
+    if (replay.cutShort)
+      std::fprintf(stderr, "skyrend: replay %s: %s\n", options.replay.c_str(),
+                   cutShortNotice(replay).c_str());
+    WindowReplayer replayer(std::move(replay), sv.pacer);
     Platform platform{replayer.keys,   replayer.clock, sv.sound,   sv.display,
                       replayer.events, replayer,       sv.pictures};
     Game game(platform, replayer.seed());
