@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/sdl_comforts.h"
 #include "app/state_access.h"
 #include "driver/driver.h"
 #include "services/sdl/sdl_pictures.h"
@@ -41,6 +42,8 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
     recorder_ = std::make_unique<ReplayWriter>(recordFile_, seed, clock_.now());
   }
   game_ = std::make_unique<Game>(*platform_, seed);
+  comforts_ = std::make_unique<NamedMemoryComforts>();
+  game_->comforts = comforts_.get();
   pacer_.onPace = [this] { onPace(); };
   if (!options_.soundLog.empty()) {
     soundLog_.open(options_.soundLog);

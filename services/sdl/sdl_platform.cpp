@@ -77,9 +77,10 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   // Smooth scaling to the desktop's size; the letterbox keeps the aspect.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), width, height};
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  // The renderer then draws in real pixels on high-resolution displays.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!windowed_) {
-    flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
     // Cover the desktop from the start: without a window manager (a bare X
     // server) the full-screen request alone leaves an 800x600 window that SDL
     // believes to be desktop-sized.
@@ -91,6 +92,7 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   if (!renderer) failSdl("cannot draw into the game window");
   // Also maps mouse coordinates back into the 800x600 picture for the events.
   SDL_RenderSetLogicalSize(renderer.get(), WindowPicture::kWidth, WindowPicture::kHeight);
+  SDL_RenderSetIntegerScale(renderer.get(), scaling_ == Scaling::Whole ? SDL_TRUE : SDL_FALSE);
   SdlTexturePtr texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, WindowPicture::kWidth,
                                           WindowPicture::kHeight));
@@ -101,6 +103,24 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   window_ = std::move(window);
   renderer_ = std::move(renderer);
   texture_ = std::move(texture);
+}
+
+void SdlDisplay::setFullScreen(bool fullScreen) {
+  windowed_ = !fullScreen;
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen) {
+    SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+    SDL_SetWindowSize(window_.get(), WindowPicture::kWidth, WindowPicture::kHeight);
+    SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+void SdlDisplay::setScaling(Scaling scaling) {
+  scaling_ = scaling;
+  // Whole multiples keep every game pixel sharp; smoothing would blur them.
+  if (renderer_)
+    SDL_RenderSetIntegerScale(renderer_.get(), scaling == Scaling::Whole ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlDisplay::RestoreDisplayMode() {
@@ -129,6 +149,7 @@ std::int16_t SdlKeys::GetAsyncKeyState(int virtualKey) {
   // Gathers pending input so the state is that of this moment; the events
   // stay queued for processPending.
   SDL_PumpEvents();
+  if (input_) return input_->held(virtualKey) ? kHeld : 0;
   const Uint8* state = SDL_GetKeyboardState(nullptr);
   for (const KeyBinding& b : kBindings) {
     if (b.virtualKey != virtualKey) continue;
@@ -158,8 +179,10 @@ void SdlEvents::processPending(const WindowLayout& layout,
   // local state is left half-updated when they do, and unread events simply
   // stay queued.
   bool closed = false;
+  if (input_) input_->beginEvents();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (input_) input_->handle(e);
     switch (e.type) {
       case SDL_QUIT:
       case SDL_WINDOWEVENT:
