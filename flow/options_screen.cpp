@@ -181,6 +181,23 @@ void draw(Game& g) {
 
 void closeOptions(Game& g) { g.nextScreen = g.options.returnTo; }
 
+// A click on a row chooses it and works it as Enter would; on a volume, the
+// left half of the value turns it down and the right half up.
+void clickedRow(Game& g, Presses& p) {
+  int x = 0, y = 0;
+  if (!g.platform.events.takeClick(x, y)) return;
+  y -= g.form.backY;
+  if (x < kPanelX || x >= kPanelX + kPanelW || y < kRowTop - 3) return;
+  const int row = (y - kRowTop + 3) / kRowH;
+  if (row >= kRows) return;
+  g.options.row = row;
+  if (row < kVolumeRows && x >= kValueX) {
+    (x < kValueX + 60 + kBarW / 2 ? p.left : p.right) = true;
+  } else {
+    p.choose = true;
+  }
+}
+
 void choose(Game& g, int row) {
   if (row == kBackRow) {
     closeOptions(g);
@@ -230,7 +247,8 @@ void optionsStep(Game& g) {
   g.platform.events.processPending(
       g.form, [](Button) {}, [&g] { Endit(g); });
   if (g.ended) return;
-  const Presses p = readPresses(g);
+  Presses p = readPresses(g);
+  clickedRow(g, p);
   const int key = g.comforts->takeKeyPress();
   if (g.options.binding) {
     if (p.back) {

@@ -135,6 +135,14 @@ class Events {
   virtual void processPending(const WindowLayout& layout,
                               const std::function<void(Button)>& onClick,
                               const std::function<void()>& onClose) = 0;
+  // The last left click of the last processing that fell on no button, in
+  // window-picture pixels, taken once: the options screen is worked with the
+  // mouse anywhere. Only the real window has a mouse.
+  virtual bool takeClick(int& x, int& y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
 };
 
 // Ends every title tick, every frame of play and every iteration of an ending

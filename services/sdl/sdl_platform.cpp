@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "services/sdl/pacing.h"
@@ -180,6 +181,7 @@ void SdlEvents::processPending(const WindowLayout& layout,
   // stay queued.
   bool closed = false;
   if (input_) input_->beginEvents();
+  click_.reset();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (input_) input_->handle(e);
@@ -197,12 +199,19 @@ void SdlEvents::processPending(const WindowLayout& layout,
         if (e.button.button == SDL_BUTTON_LEFT) {
           const std::optional<Button> down = std::exchange(pressed_, std::nullopt);
           if (down && buttonAt(layout, e.button.x, e.button.y) == down) onClick(*down);
+          if (!down) click_ = std::pair(e.button.x, e.button.y);
         }
         break;
       default:
         break;
     }
   }
+}
+
+bool SdlEvents::takeClick(int& x, int& y) {
+  if (!click_) return false;
+  std::tie(x, y) = *std::exchange(click_, std::nullopt);
+  return true;
 }
 
 // ---- pacing ----------------------------------------------------------------

@@ -97,9 +97,11 @@ class SdlEvents : public Events {
   explicit SdlEvents(SdlInput* input = nullptr) : input_(input) {}
   void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
                       const std::function<void()>& onClose) override;
+  bool takeClick(int& x, int& y) override;
 
  private:
   SdlInput* input_;
+  std::optional<std::pair<int, int>> click_;
   // The button a left press went down on, waiting for its release.
   std::optional<Button> pressed_;
 };

@@ -182,5 +182,31 @@ TEST_F(SdlInputTest, APhysicalKeyPressIsKeptForBinding) {
   EXPECT_FALSE(held(vk::Control));
 }
 
+// The options screen takes clicks anywhere: a click on no button is kept
+// for one processing of events, and taken once.
+TEST_F(SdlInputTest, AClickBesideTheButtonsIsKeptForOneProcessing) {
+  auto click = [](int x, int y) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+      SDL_PushEvent(&e);
+    }
+  };
+  click(300, 200);
+  pump();
+  int x = 0, y = 0;
+  ASSERT_TRUE(events_.takeClick(x, y));
+  EXPECT_EQ(x, 300);
+  EXPECT_EQ(y, 200);
+  EXPECT_FALSE(events_.takeClick(x, y));
+  click(10, 20);
+  pump();
+  pump();  // not taken in time: gone
+  EXPECT_FALSE(events_.takeClick(x, y));
+}
+
 }  // namespace
 }  // namespace skyrend
