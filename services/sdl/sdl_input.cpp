@@ -108,6 +108,7 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       keyPress_ = e.key.keysym.scancode;
+      taps_[std::size_t(e.key.keysym.scancode)] = true;
       if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
           (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
         if (onToggleFullScreen) onToggleFullScreen();
@@ -120,8 +121,11 @@ void SdlInput::handle(const SDL_Event& e) {
 
 bool SdlInput::keyboardHolds(const std::uint8_t* state, int virtualKey) const {
   for (const FixedKey& k : kFixedKeys) {
-    if (k.virtualKey == virtualKey)
-      return state[k.first] || (k.second != SDL_SCANCODE_UNKNOWN && state[k.second]);
+    if (k.virtualKey != virtualKey) continue;
+    const bool tapped = virtualKey != vk::Escape && virtualKey != vk::Key1 &&
+                        virtualKey != vk::Key2 && virtualKey != vk::Key3 &&
+                        (taps_[k.first] || (k.second != SDL_SCANCODE_UNKNOWN && taps_[k.second]));
+    return tapped || state[k.first] || (k.second != SDL_SCANCODE_UNKNOWN && state[k.second]);
   }
   for (int player = 0; player < 2; ++player) {
     for (int c = 0; c < kControls; ++c) {

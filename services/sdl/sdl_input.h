@@ -32,7 +32,10 @@ class SdlInput {
   SdlInput& operator=(const SdlInput&) = delete;
 
   // Called by SdlEvents before it reads a batch of events, then per event.
-  void beginEvents() { autoPause_ = false; }
+  void beginEvents() {
+    autoPause_ = false;
+    taps_.fill(false);
+  }
   void handle(const SDL_Event& e);
 
   // Whether a virtual key is held by the keyboard or a pad right now.
@@ -62,6 +65,9 @@ class SdlInput {
   std::array<Pad, 2> pads_{};
   std::array<ControlKeys, 2> keys_ = Settings{}.keys;
   bool autoPause_ = false;
+  // Pause, options and the options' Enter and Backspace pressed in the last
+  // batch of events: a tap shorter than a step still counts once.
+  std::array<bool, SDL_NUM_SCANCODES> taps_{};
   int keyPress_ = 0;
   bool subsystem_ = false;
 };

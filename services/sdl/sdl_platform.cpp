@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -109,6 +110,16 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
 void SdlDisplay::setFullScreen(bool fullScreen) {
   windowed_ = !fullScreen;
   if (!window_) return;
+  if (fullScreen) {
+    // Cover the desktop first, as at the start: a bare X server has no
+    // window manager to do it.
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &desktop) ==
+        0) {
+      SDL_SetWindowPosition(window_.get(), desktop.x, desktop.y);
+      SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
+    }
+  }
   SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen) {
     SDL_SetWindowBordered(window_.get(), SDL_TRUE);
