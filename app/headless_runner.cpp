@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdio>
 
+#include "app/sdl_comforts.h"
 #include "app/state_access.h"
 #include "driver/driver.h"
 #include "services/sdl/sdl_pictures.h"
@@ -28,6 +30,9 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
     std::ifstream in(options.replay);
     if (!in) throw UsageError("cannot read the replay " + options.replay);
     replay_ = readReplay(in);
+    if (replay_->cutShort)
+      std::fprintf(stderr, "skyrend: replay %s: %s\n", options.replay.c_str(),
+                   cutShortNotice(*replay_).c_str());
     seed = replay_->seed;
     clock_.set(replay_->tickBase);
   }
@@ -37,6 +42,8 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
     recorder_ = std::make_unique<ReplayWriter>(recordFile_, seed, clock_.now());
   }
   game_ = std::make_unique<Game>(*platform_, seed);
+  comforts_ = std::make_unique<NamedMemoryComforts>();
+  game_->comforts = comforts_.get();
   pacer_.onPace = [this] { onPace(); };
   if (!options_.soundLog.empty()) {
     soundLog_.open(options_.soundLog);

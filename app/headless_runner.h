@@ -47,6 +47,7 @@ class HeadlessRunner {
   ScriptedEvents& events() { return events_; }
   VirtualClock& clock() { return clock_; }
   SoundLog& sound() { return sound_; }
+  MemoryComforts& comforts() { return *comforts_; }
   RecordingDisplay& display() { return display_; }
   long step() const { return step_; }
 
@@ -77,6 +78,7 @@ class HeadlessRunner {
   CallbackPacer pacer_;
   std::unique_ptr<SdlPictures> pictures_;
   std::unique_ptr<Platform> platform_;
+  std::unique_ptr<MemoryComforts> comforts_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<WindowPicture> windowPicture_;
   std::ofstream soundLog_;

@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/script.h"
+#include "app/sdl_comforts.h"
 #include "app/window_replay.h"
 #include "driver/driver.h"
 #include "services/data_path.h"
@@ -60,23 +61,50 @@ int runHeadless(Options options) {
   return runner.run();
 }
 
+// The settings file's and the command line's settings: what is kept, and
+// what this run uses. A line the file cannot give is said on stderr.
+struct StartSettings {
+  std::filesystem::path file;
+  Settings kept, running;
+};
+
+StartSettings readSettings(const Options& options) {
+  StartSettings s;
+  if (const std::filesystem::path folder = settingsFolder(); !folder.empty())
+    s.file = folder / "settings.ini";
+  std::vector<std::string> problems;
+  if (!s.file.empty()) s.kept = loadSettings(s.file, problems);
+  for (const std::string& p : problems) std::fprintf(stderr, "skyrend: %s\n", p.c_str());
+  s.running = s.kept;
+  if (options.windowed) s.running.fullScreen = false;
+  if (options.fullScreen) s.running.fullScreen = true;
+  return s;
+}
+
 // The services of the real program, with the game built over them.
 struct WindowServices {
-  explicit WindowServices(const Options& options)
+  explicit WindowServices(const StartSettings& settings)
       : folder(programFolder()),
         session(SdlSession::Mode::Game),
+        input(settings.file.empty() ? settings.file
+                                    : settings.file.parent_path() / "gamecontrollerdb.txt"),
+        keys(&input),
+        events(&input),
         pictures(folder),
         sound(folder),
-        display(options.windowed) {}
+        display(!settings.running.fullScreen),
+        comforts(settings.file, settings.kept, settings.running, display, sound, input) {}
   std::filesystem::path folder;
   SdlSession session;
-  SdlPictures pictures;
+  SdlInput input;
   SdlKeys keys;
   SdlClock clock;
   SdlEvents events;
   SdlPacer pacer;
+  SdlPictures pictures;
   MixerSound sound;
   SdlDisplay display;
+  SdlComforts comforts;
 };
 
 int playGame(Game& game, const std::function<void()>& afterStartUp = {}) {
@@ -88,15 +116,20 @@ int playGame(Game& game, const std::function<void()>& afterStartUp = {}) {
 }
 
 int runInWindow(const Options& options) {
-  WindowServices sv(options);
+  WindowServices sv(readSettings(options));
   const std::uint64_t seed = options.seed.value_or(timeOfDaySeed());
   if (!options.replay.empty()) {
     std::ifstream in(options.replay);
     if (!in) throw UsageError("cannot read the replay " + options.replay);
-    WindowReplayer replayer(readReplay(in), sv.pacer);
+    Replay replay = readReplay(in);
+    if (replay.cutShort)
+      std::fprintf(stderr, "skyrend: replay %s: %s\n", options.replay.c_str(),
+                   cutShortNotice(replay).c_str());
+    WindowReplayer replayer(std::move(replay), sv.pacer);
     Platform platform{replayer.keys,   replayer.clock, sv.sound,   sv.display,
                       replayer.events, replayer,       sv.pictures};
     Game game(platform, replayer.seed());
+    game.comforts = &sv.comforts;
     replayer.onStep = [&] {
       sv.events.processPending(
           game.form, [](Button) {}, [&] { Endit(game); });
@@ -110,12 +143,14 @@ int runInWindow(const Options& options) {
     WindowRecorder recorder(sv.keys, sv.clock, sv.events, sv.pacer, out, seed);
     Platform platform{recorder, recorder, sv.sound, sv.display, recorder, recorder, sv.pictures};
     Game game(platform, seed);
+    game.comforts = &sv.comforts;
     const int code = playGame(game);
     recorder.finish();
     return code;
   }
   Platform platform{sv.keys, sv.clock, sv.sound, sv.display, sv.events, sv.pacer, sv.pictures};
   Game game(platform, seed);
+  game.comforts = &sv.comforts;
   return playGame(game);
 }
 

@@ -6,12 +6,13 @@
 namespace skyrend {
 
 const char* const kUsage =
-    "usage: skyrend [--windowed] [--seed N] [--record FILE | --replay FILE]\n"
+    "usage: skyrend [--windowed | --full-screen] [--seed N] [--record FILE | --replay FILE]\n"
     "       skyrend --headless [--seed N] [--step-ms MS] [--tick-base MS] [--script FILE]\n"
     "               [--steps N] [--shot STEP:FILE.png]... [--dump STEP:FILE.json]...\n"
     "               [--sound-log FILE]\n"
     "\n"
-    "  --windowed          play in a normal resizable window instead of full screen\n"
+    "  --windowed          play in a window this time (the settings are kept as they are)\n"
+    "  --full-screen       play full screen this time, likewise\n"
     "  --headless          run without a window or audio device on a virtual clock\n"
     "  --seed N            seed of the random numbers (default: the time of day)\n"
     "  --step-ms MS        virtual milliseconds per step (default 16, 0 allowed)\n"
@@ -72,6 +73,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     else if (a == "--windowed")
       o.windowed = true;
+    else if (a == "--full-screen")
+      o.fullScreen = true;
     else if (a == "--seed")
       o.seed = parseWhole<std::uint64_t>(a, value(), 0, std::numeric_limits<std::uint64_t>::max());
     else if (a == "--step-ms")
@@ -98,6 +101,8 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (!headlessOnly.empty() && !o.headless && !o.help && !o.version) {
     throw UsageError(headlessOnly + " needs --headless");
   }
+  if (o.windowed && o.fullScreen)
+    throw UsageError("--windowed and --full-screen exclude each other");
   if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {
     throw UsageError(
         "--replay brings its own seed and input: no --seed, --script or --record with it");

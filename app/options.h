@@ -18,6 +18,7 @@ struct Options {
   bool version = false;
   bool headless = false;
   bool windowed = false;
+  bool fullScreen = false;
   std::optional<std::uint64_t> seed;
   std::uint32_t stepMs = 16;
   std::uint32_t tickBase = 1000000;

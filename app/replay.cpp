@@ -93,8 +93,10 @@ Replay readReplay(std::istream& in) {
   Replay r;
   std::string text;
   int line = 0;
+  bool lastHadNewline = true;
   auto next = [&]() -> bool {
     if (!std::getline(in, text)) return false;
+    lastHadNewline = !in.eof();
     ++line;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     return true;
@@ -106,7 +108,16 @@ Replay readReplay(std::istream& in) {
   if (!next()) throw ReplayError(line + 1, "truncated: no tick-base line");
   r.tickBase = headerValue<std::uint32_t>(text, "tick-base", line);
   for (;;) {
-    if (!next()) throw ReplayError(line + 1, "truncated: no end line");
+    if (!next()) {
+      r.cutShort = true;
+      return r;
+    }
+    // The writer ends every line it finishes: a last line without its
+    // newline was cut off in the middle and is no step.
+    if (!lastHadNewline && text.rfind("end", 0) != 0) {
+      r.cutShort = true;
+      return r;
+    }
     if (text.rfind("end", 0) == 0) {
       const long count = headerValue<long>(text, "end", line);
       if (count != long(r.steps.size())) {
@@ -121,6 +132,11 @@ Replay readReplay(std::istream& in) {
     if (!text.empty()) throw ReplayError(line, "text after the end line");
   }
   return r;
+}
+
+std::string cutShortNotice(const Replay& r) {
+  return "ends without its end line (cut short); playing its " + std::to_string(r.steps.size()) +
+         " whole steps";
 }
 
 ReplayWriter::ReplayWriter(std::ostream& out, std::uint64_t seed, std::uint32_t tickBase)

@@ -9,7 +9,10 @@
 //   tick-base 1000000
 //   STEP TICK KEYS EVENTS      one line per step from 0, in order:
 //                              KEYS "-" or codes "37,17", EVENTS "-" or "CM1,close"
-//   end STEPS                  the number of step lines (a file without it is truncated)
+//   end STEPS                  the number of step lines
+// A file that stops before its end line was cut short (a crash, a kill): its
+// whole step lines still play, and a last line without its newline is a step
+// that never finished being written.
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -33,6 +36,7 @@ struct Replay {
   std::uint64_t seed = 0;
   std::uint32_t tickBase = 0;
   std::vector<ReplayStep> steps;
+  bool cutShort = false;  // no end line: the recording did not finish
 };
 
 struct ReplayError : std::runtime_error {
@@ -41,8 +45,12 @@ struct ReplayError : std::runtime_error {
   int line;
 };
 
-// Reads a whole replay; anything malformed or missing throws ReplayError.
+// Reads a whole replay; anything malformed, or a header that is missing,
+// throws ReplayError.
 Replay readReplay(std::istream& in);
+
+// The one line said on stderr before a cut-short replay plays.
+std::string cutShortNotice(const Replay& r);
 
 // Writes a replay as it is recorded, one step at a time, so that a game cut
 // short still leaves every finished step behind.

@@ -10,11 +10,26 @@
 namespace skyrend {
 
 int keyCodeFromName(const std::string& name) {
-  static const std::map<std::string, int> names = {
-      {"esc", vk::Escape},   {"1", vk::Key1},      {"2", vk::Key2}, {"3", vk::Key3},
-      {"left", vk::Left},    {"right", vk::Right}, {"up", vk::Up},  {"down", vk::Down},
-      {"ctrl", vk::Control}, {"w", vk::W},         {"a", vk::A},    {"s", vk::S},
-      {"d", vk::D},          {"j", vk::J}};
+  static const std::map<std::string, int> names = {{"esc", vk::Escape},
+                                                   {"1", vk::Key1},
+                                                   {"2", vk::Key2},
+                                                   {"3", vk::Key3},
+                                                   {"left", vk::Left},
+                                                   {"right", vk::Right},
+                                                   {"up", vk::Up},
+                                                   {"down", vk::Down},
+                                                   {"ctrl", vk::Control},
+                                                   {"w", vk::W},
+                                                   {"a", vk::A},
+                                                   {"s", vk::S},
+                                                   {"d", vk::D},
+                                                   {"j", vk::J},
+                                                   {"p", vk::P},
+                                                   {"pause", vk::Pause},
+                                                   {"o", vk::O},
+                                                   {"enter", vk::Enter},
+                                                   {"backspace", vk::Back},
+                                                   {"autopause", vk::AutoPause}};
   if (auto it = names.find(name); it != names.end()) return it->second;
   int code = -1;
   const char* end = name.data() + name.size();

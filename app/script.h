@@ -1,7 +1,8 @@
 #pragma once
 // The headless runner's script: lines of `STEP ACTION ARGS`, applied just
 // before step STEP runs. `#` starts a comment.
-//   hold KEY...      release KEY...     (esc 1 2 3 left right up down ctrl w a s d j, or a code)
+//   hold KEY...      release KEY...     (esc 1 2 3 left right up down ctrl w a s d j, or a code;
+//                                        p pause o enter backspace autopause for the comforts)
 //   click CM1|CM2|CM3                   (delivered at the step's next processing of events)
 //   close                               (a close request from the window manager, likewise)
 //   set NAME VALUE                      (a scalar, FlakX[i], Bullets[i].X, ...)

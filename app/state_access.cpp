@@ -288,6 +288,10 @@ const char* screenName(Screen s) {
       return "victory";
     case Screen::GameOver:
       return "gameover";
+    case Screen::Paused:
+      return "paused";
+    case Screen::Options:
+      return "options";
   }
   return "title";
 }
@@ -295,6 +299,8 @@ const char* screenName(Screen s) {
 void writeStateJson(std::ostream& out, const Game& g, long step, std::uint32_t tick) {
   out << "{\"step\":" << step << ",\"tick\":" << tick << ",\"screen\":\"" << screenName(g.screen)
       << '"';
+  // Only a game that has been paused has a game clock behind the platform's.
+  if (g.pause.behindMs != 0) out << ",\"pausedMs\":" << g.pause.behindMs;
 #define SKYREND_WRITE_FIELD(type, field) \
   out << ",\n\"" #field "\":";           \
   writeValue(out, g.field);

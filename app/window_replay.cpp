@@ -16,10 +16,12 @@ void WindowRecorder::latch() {
   step_ = ReplayStep{};
   step_.tick = clock_.GetTickCount();
   held_.fill(false);
-  for (int k : vk::kGameKeys) {
+  auto latchKey = [this](int k) {
     held_[std::size_t(k)] = keys_.held(k);
     if (held_[std::size_t(k)]) step_.keys.push_back(k);
-  }
+  };
+  for (int k : vk::kGameKeys) latchKey(k);
+  for (int k : vk::kComfortKeys) latchKey(k);
 }
 
 std::int16_t WindowRecorder::GetAsyncKeyState(int virtualKey) {

@@ -22,6 +22,7 @@ class WindowRecorder : public Keys, public Clock, public Events, public Pacer {
   std::uint32_t GetTickCount() override { return step_.tick; }
   void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
                       const std::function<void()>& onClose) override;
+  bool takeClick(int& x, int& y) override { return events_.takeClick(x, y); }
   void pace() override;
   // Writes the step that was running when the game ended, and the end line.
   void finish();

@@ -2,6 +2,8 @@
 
 #include "driver/game_loop.h"
 #include "flow/ending_screens.h"
+#include "flow/options_screen.h"
+#include "flow/pause_screen.h"
 #include "shell/title.h"
 
 namespace skyrend {
@@ -9,12 +11,28 @@ namespace skyrend {
 namespace {
 
 void enter(Game& g, Screen s) {
+  const Screen from = g.screen;
   switch (s) {
     case Screen::Title:
+      if (from == Screen::Options) leaveOptions(g);
       g.screen = Screen::Title;
       break;
     case Screen::Play:
-      enterPlay(g);
+      if (from == Screen::Paused)
+        resumePlay(g);
+      else
+        enterPlay(g);
+      break;
+    case Screen::Paused:
+      if (from == Screen::Options) {
+        leaveOptions(g);
+        returnToPause(g);
+      } else {
+        enterPause(g);
+      }
+      break;
+    case Screen::Options:
+      enterOptions(g);
       break;
     case Screen::Victory:
       enterVictory(g);
@@ -28,10 +46,27 @@ void enter(Game& g, Screen s) {
 void runScreen(Game& g) {
   switch (g.screen) {
     case Screen::Title:
+      // The options open over the menu, before this tick could change it.
+      if (g.tickerEnabled && g.MenuShown == 1 && g.TitleMode != 1 && optionsAsked(g)) {
+        g.options.returnTo = Screen::Title;
+        g.nextScreen = Screen::Options;
+        break;
+      }
       if (g.tickerEnabled) TimerTick(g);
       break;
     case Screen::Play:
+      // A pause begins before the frame: no frame of play runs while paused.
+      if (pauseAsked(g)) {
+        g.nextScreen = Screen::Paused;
+        break;
+      }
       GAMELOOP(g);
+      break;
+    case Screen::Paused:
+      pauseStep(g);
+      break;
+    case Screen::Options:
+      optionsStep(g);
       break;
     case Screen::Victory:
       victoryStep(g);
@@ -46,6 +81,7 @@ void runScreen(Game& g) {
 
 void runStep(Game& g) {
   if (g.ended) return;
+  readComfortKeys(g);
   runScreen(g);
   switchScreens(g);
 }

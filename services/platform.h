@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "services/surface.h"
 
@@ -30,6 +31,18 @@ constexpr int W = 87;
 // Every key the game ever polls.
 constexpr int kGameKeys[] = {Escape, Key1,    Key2, Key3, Left, Up, Right,
                              Down,   Control, A,    D,    J,    S,  W};
+// The players' comforts, read beside the game's own keys: P and Pause pause,
+// O opens the options. AutoPause is no key: the platform holds it for one
+// step when the window loses focus or a pad in use is unplugged, so that a
+// replay keeps that pause like any other key.
+constexpr int Pause = 19;
+constexpr int O = 79;
+constexpr int P = 80;
+constexpr int AutoPause = 232;
+// Keys of the options screen besides the arrows.
+constexpr int Enter = 13;
+constexpr int Back = 8;
+constexpr int kComfortKeys[] = {Pause, O, P, AutoPause, Enter, Back};
 }  // namespace vk
 
 // Key state, polled at the moment of the test.
@@ -94,6 +107,9 @@ struct WindowLayout {
   int backX = 0, backY = 0;            // where the canvas BACK stands
   LabelControl LABEL1, Label3, Label4;
   ButtonControl CM1, CM2, CM3;
+  // Captions over the canvas (the pause and options screens); empty while
+  // the game's own screens run.
+  std::vector<LabelControl> overlay;
 };
 
 // The display: the exclusive full-screen mode, the window, and showing the
@@ -119,6 +135,14 @@ class Events {
   virtual void processPending(const WindowLayout& layout,
                               const std::function<void(Button)>& onClick,
                               const std::function<void()>& onClose) = 0;
+  // The last left click of the last processing that fell on no button, in
+  // window-picture pixels, taken once: the options screen is worked with the
+  // mouse anywhere. Only the real window has a mouse.
+  virtual bool takeClick(int& x, int& y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
 };
 
 // Ends every title tick, every frame of play and every iteration of an ending

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "services/picture_manifest.h"
+#include "services/comforts.h"
 #include "services/platform.h"
 #include "services/surface.h"
 #include "shell/game_state.h"
@@ -31,9 +32,23 @@ struct Pictures {
   const Surface& operator[](Pic p) const { return PIC[std::size_t(p)]; }
 };
 
-// The screen whose steps run: the title, play, or one of the two ending
-// screens. The runner's dump reports it.
-enum class Screen { Title, Play, Victory, GameOver };
+// The screen whose steps run: the title, play, one of the two ending
+// screens, or the pause and options screens over them. The runner's dump
+// reports it.
+enum class Screen { Title, Play, Victory, GameOver, Paused, Options };
+
+// The pause: the key that toggles it, and how far the game's clock stands
+// behind the platform's after every pause so far. While nothing was ever
+// paused all of it stays at its start, and the game runs as it always did.
+struct PauseState {
+  bool keyHeld = false;         // P, Pause or a pad's Start, at the last step
+  bool pressed = false;         // went down at this step, not yet used
+  bool optionsKeyHeld = false;  // O or a pad's options button, likewise
+  bool optionsPressed = false;
+  std::uint32_t since = 0;     // the platform clock when the pause began
+  std::uint32_t behindMs = 0;  // paused time, all pauses together
+  Surface frozen;              // the last frame of play, undimmed
+};
 
 struct Game : GameState {
   explicit Game(Platform& p, std::uint64_t seed) : platform(p), seed(seed) {
@@ -57,6 +72,22 @@ struct Game : GameState {
   std::optional<Screen> nextScreen;
   bool ended = false;
 
+  PauseState pause;
+  // The options screen: the screen it returns to (the title or the pause),
+  // the row chosen, and what it covers, to be put back as it was.
+  struct OptionsState {
+    Screen returnTo = Screen::Title;
+    int row = 0;
+    bool binding = false;  // waiting for the key of the chosen row
+    std::array<bool, 256> held{};
+    Surface covered;
+    bool buttonsShown = false;
+  } options;
+  // Where the settings come from and go; the runner and the program put in
+  // their own, tests of the rules keep this one in memory.
+  MemoryComforts ownComforts;
+  Comforts* comforts = &ownComforts;
+
   // The going-down animation of the game-over screen: iterations run so far,
   // and whether it still runs.
   int fallIteration = 0;
@@ -72,8 +103,9 @@ struct Game : GameState {
   std::string mciCommand;
 
   bool keyHeld(int virtualKey) { return platform.keys.held(virtualKey); }
-  // The tick counter as a Long, as the game stores it.
-  Long tickCount() { return static_cast<Long>(platform.clock.GetTickCount()); }
+  // The tick counter as a Long, as the game stores it. It stands still
+  // while the game is paused: the paused time is taken off.
+  Long tickCount() { return static_cast<Long>(platform.clock.GetTickCount() - pause.behindMs); }
 };
 
 // Milliseconds from `earlier` to `later` on the wrapping 32-bit tick counter.

@@ -197,11 +197,22 @@ Image drawKeyHelp() {
   keycap(cr, 247, 228, 30, 30, "J");
   plainText(cr, "开火 FIRE", kCjkFont, 15, false, 262, 278, Align::Centre, 0xF0F0F0);
 
-  cairo_rectangle(cr, 30, 300, 320, 1.5);
+  cairo_rectangle(cr, 30, 292, 320, 1.5);
   setColour(cr, 0xE8B040, 0.7);
   cairo_fill(cr);
-  keycap(cr, 30, 318, 44, 30, "Esc");
-  plainText(cr, "退出游戏  QUIT", kCjkFont, 16, false, 88, 340, Align::Left, 0xF0F0F0);
+  keycap(cr, 30, 298, 36, 24, "Esc");
+  plainText(cr, "退出 QUIT", kCjkFont, 12, false, 72, 316, Align::Left, 0xF0F0F0);
+  keycap(cr, 144, 298, 24, 24, "P");
+  plainText(cr, "暂停 PAUSE", kCjkFont, 12, false, 174, 316, Align::Left, 0xF0F0F0);
+  keycap(cr, 254, 298, 24, 24, "O");
+  plainText(cr, "选项 OPTIONS", kCjkFont, 12, false, 284, 316, Align::Left, 0xF0F0F0);
+
+  // A pad drives its player the same way: the first pad player 1's.
+  plainText(cr, "手柄 PAD", kCjkFont, 13, true, 30, 342, Align::Left, 0x9ACBFF);
+  plainText(cr, "十字键/摇杆 移动 MOVE   A/X/RT 开火 FIRE", kCjkFont, 11, false, 100, 342,
+            Align::Left, 0xF0F0F0);
+  plainText(cr, "Start 单人/暂停  B 双人  Back 说明  Y 选项  按住 Back 退出", kCjkFont, 11,
+            false, 30, 362, Align::Left, 0xF0F0F0);
   return keyedImage(cv, kWhite);
 }
 

@@ -165,6 +165,12 @@ MixerSound::~MixerSound() {
   if (impl_->audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void MixerSound::setVolumes(int musicPercent, int cuePercent, bool mute) {
+  if (!impl_->open) return;
+  Mix_VolumeMusic(mute ? 0 : MIX_MAX_VOLUME * musicPercent / 100);
+  Mix_Volume(kCueChannel, mute ? 0 : MIX_MAX_VOLUME * cuePercent / 100);
+}
+
 bool MixerSound::deviceOpen() const { return impl_->open; }
 bool MixerSound::canPlayMusic() const { return impl_->midi; }
 
@@ -190,6 +196,18 @@ std::int32_t MixerSound::mciSendString(const std::string& command, std::string& 
     return mci::kOk;
   }
   if (verb == "play" && !rest.empty()) return impl_->play(rest, reply);
+  // The pause screen: the music holds its place, the cue is cut off.
+  if (verb == "pause" && lower(rest) == "all") {
+    if (impl_->open) {
+      Mix_PauseMusic();
+      Mix_HaltChannel(-1);
+    }
+    return mci::kOk;
+  }
+  if (verb == "resume" && lower(rest) == "all") {
+    if (impl_->open) Mix_ResumeMusic();
+    return mci::kOk;
+  }
   reply = "unknown command";
   return mci::kUnknownCommand;
 }

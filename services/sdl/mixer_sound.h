@@ -33,6 +33,10 @@ class MixerSound : public Sound {
   void sndPlaySound(const std::string& file) override;
   std::int32_t mciSendString(const std::string& command, std::string& reply) override;
 
+  // The player's volumes, in percent of the mixer's range; mute silences
+  // both without forgetting them.
+  void setVolumes(int musicPercent, int cuePercent, bool mute);
+
   bool deviceOpen() const;
   bool canPlayMusic() const;
 

@@ -2,11 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -122,9 +124,10 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), width, height};
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  // The renderer then draws in real pixels on high-resolution displays.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!windowed_) {
-    flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
     // Cover the desktop from the start: without a window manager (a bare X
     // server) the full-screen request alone leaves an 800x600 window that SDL
     // believes to be desktop-sized.
@@ -136,6 +139,7 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   if (!renderer) failSdl("cannot draw into the game window");
   // Also maps mouse coordinates back into the 800x600 picture for the events.
   SDL_RenderSetLogicalSize(renderer.get(), WindowPicture::kWidth, WindowPicture::kHeight);
+  SDL_RenderSetIntegerScale(renderer.get(), scaling_ == Scaling::Whole ? SDL_TRUE : SDL_FALSE);
   SdlTexturePtr texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, WindowPicture::kWidth,
                                           WindowPicture::kHeight));
@@ -149,6 +153,34 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   window_ = std::move(window);
   renderer_ = std::move(renderer);
   texture_ = std::move(texture);
+}
+
+void SdlDisplay::setFullScreen(bool fullScreen) {
+  windowed_ = !fullScreen;
+  if (!window_) return;
+  if (fullScreen) {
+    // Cover the desktop first, as at the start: a bare X server has no
+    // window manager to do it.
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &desktop) ==
+        0) {
+      SDL_SetWindowPosition(window_.get(), desktop.x, desktop.y);
+      SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
+    }
+  }
+  SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen) {
+    SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+    SDL_SetWindowSize(window_.get(), WindowPicture::kWidth, WindowPicture::kHeight);
+    SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+void SdlDisplay::setScaling(Scaling scaling) {
+  scaling_ = scaling;
+  // Whole multiples keep every game pixel sharp; smoothing would blur them.
+  if (renderer_)
+    SDL_RenderSetIntegerScale(renderer_.get(), scaling == Scaling::Whole ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlDisplay::RestoreDisplayMode() {
@@ -244,6 +276,7 @@ std::int16_t SdlKeys::GetAsyncKeyState(int virtualKey) {
   // Gathers pending input so the state is that of this moment; the events
   // stay queued for processPending.
   SDL_PumpEvents();
+  if (input_) return input_->held(virtualKey) ? kHeld : 0;
   const Uint8* state = SDL_GetKeyboardState(nullptr);
   for (const KeyBinding& b : kBindings) {
     if (b.virtualKey != virtualKey) continue;
@@ -272,8 +305,11 @@ void SdlEvents::processPending(const WindowLayout& layout,
   // onClick and onClose may throw (an error): no local state is left
   // half-updated when they do, and unread events simply stay queued.
   bool closed = false;
+  if (input_) input_->beginEvents();
+  click_.reset();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (input_) input_->handle(e);
     switch (e.type) {
       case SDL_QUIT:
       case SDL_WINDOWEVENT:
@@ -288,12 +324,19 @@ void SdlEvents::processPending(const WindowLayout& layout,
         if (e.button.button == SDL_BUTTON_LEFT) {
           const std::optional<Button> down = std::exchange(pressed_, std::nullopt);
           if (down && buttonAt(layout, e.button.x, e.button.y) == down) onClick(*down);
+          if (!down) click_ = std::pair(e.button.x, e.button.y);
         }
         break;
       default:
         break;
     }
   }
+}
+
+bool SdlEvents::takeClick(int& x, int& y) {
+  if (!click_) return false;
+  std::tie(x, y) = *std::exchange(click_, std::nullopt);
+  return true;
 }
 
 // ---- pacing ----------------------------------------------------------------

@@ -8,7 +8,9 @@
 
 #include "services/platform.h"
 #include "services/sdl/sdl_handles.h"
+#include "services/sdl/sdl_input.h"
 #include "services/sdl/window_picture.h"
+#include "services/settings.h"
 
 namespace skyrend {
 
@@ -63,12 +65,19 @@ class SdlDisplay : public Display {
   // 800x600 window it is the picture itself).
   Surface readBack();
 
+  // Full screen or a window, and the picture scaled to fit or by whole
+  // multiples only; at once when the window is open, else when it opens.
+  void setFullScreen(bool fullScreen);
+  void setScaling(Scaling scaling);
+  bool fullScreen() const { return !windowed_; }
+
  private:
   void uploadPicture(const Surface& canvas, const WindowLayout& layout);
   void upload(const Surface& src, int x, int y, int w, int h);
   void clearLetterbox();
 
   bool windowed_;
+  Scaling scaling_ = Scaling::Fit;
   std::int32_t level_ = 0;
   WindowPicture picture_;
   // What the texture holds besides the canvas, to tell when it must be
@@ -82,10 +91,15 @@ class SdlDisplay : public Display {
   SdlTexturePtr texture_;
 };
 
-// Key state read from SDL's keyboard state at the moment of the call.
+// Key state read from SDL's keyboard state at the moment of the call; with
+// an SdlInput, by the players' own keys and from the pads too.
 class SdlKeys : public Keys {
  public:
+  explicit SdlKeys(SdlInput* input = nullptr) : input_(input) {}
   std::int16_t GetAsyncKeyState(int virtualKey) override;
+
+ private:
+  SdlInput* input_;
 };
 
 class SdlClock : public Clock {
@@ -98,10 +112,15 @@ std::optional<Button> buttonAt(const WindowLayout& layout, int x, int y);
 
 class SdlEvents : public Events {
  public:
+  // Every event is shown to `input` too, when there is one.
+  explicit SdlEvents(SdlInput* input = nullptr) : input_(input) {}
   void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
                       const std::function<void()>& onClose) override;
+  bool takeClick(int& x, int& y) override;
 
  private:
+  SdlInput* input_;
+  std::optional<std::pair<int, int>> click_;
   // The button a left press went down on, waiting for its release.
   std::optional<Button> pressed_;
 };

@@ -244,6 +244,11 @@ const Surface& WindowPicture::compose(const Surface& canvas, const WindowLayout&
   for (const ButtonControl* b : {&layout.CM1, &layout.CM2, &layout.CM3}) {
     if (b->visible && b->face) copyRect(*b->face, b->x, b->y, b->w, b->h);
   }
+  if (overlayCaptions_.size() < layout.overlay.size())
+    overlayCaptions_.resize(layout.overlay.size());
+  for (std::size_t i = 0; i < layout.overlay.size(); ++i) {
+    if (layout.overlay[i].visible) drawLabel(layout.overlay[i], overlayCaptions_[i]);
+  }
   return picture_;
 }
 

@@ -78,6 +78,7 @@ class WindowPicture {
   LabelFontFiles files_;
   std::vector<Fonts> fonts_;
   std::array<Caption, 3> captions_;
+  std::vector<Caption> overlayCaptions_;
   Surface picture_;
 };
 

@@ -3,6 +3,9 @@
 #include "app/replay.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -147,9 +150,8 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLineAndReason) {
       {"skyrend-replay 1\n", 2, "truncated"},
       {"skyrend-replay 1\nseed x\n", 2, "seed N"},
       {"skyrend-replay 1\nseed 3\ntick-base 99999999999\n", 3, "tick-base N"},
-      {head, 4, "truncated"},
-      {head + "0 100 - -\n1 116 - -\n", 6, "truncated"},
-      {head + "0 100 - -\n1 11", 5, "STEP TICK KEYS EVENTS"},
+      {head + "0 100 - -\n1 11\n2 132 - -\n", 5, "STEP TICK KEYS EVENTS"},
+      {head + "0 100 - -\n1 116 - -\n1 132 - -\n", 6, "expected step 2"},
       {head + "0 100 - -\n2 116 - -\nend 2\n", 5, "expected step 1"},
       {head + "0 100 37,x -\nend 1\n", 4, "bad key code"},
       {head + "0 100 - CM9\nend 1\n", 4, "unknown event"},
@@ -169,9 +171,82 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLineAndReason) {
   }
 }
 
+// A recording that stopped before its end line keeps every step it wrote
+// whole; only a last line without its newline is dropped.
+TEST(Replay, ACutShortFileKeepsItsWholeSteps) {
+  const std::string head = "skyrend-replay 1\nseed 3\ntick-base 100\n";
+  struct Case {
+    std::string text;
+    std::size_t steps;
+  };
+  const Case cases[] = {
+      {head, 0},
+      {head + "0 100 - -\n1 116 - -\n", 2},
+      {head + "0 100 - -\n1 11", 1},
+      {head + "0 100 - -\n1 116 37 -", 1},
+      {head + "0 100 - -\nen", 1},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    const Replay r = readReplay(in);
+    EXPECT_TRUE(r.cutShort) << c.text;
+    EXPECT_EQ(r.steps.size(), c.steps) << c.text;
+  }
+  std::istringstream whole(head + "0 100 - -\nend 1");
+  EXPECT_FALSE(readReplay(whole).cutShort);
+}
+
+// A recording process killed mid-game leaves a file that plays back to its
+// last whole step, to the very state the game had there.
+TEST(Replay, ARecordingKilledMidGamePlaysBackToItsLastWholeStep) {
+  const fs::path record = temp("killed.txt");
+  const char* script = "190 click CM1\n200 hold right ctrl\n260 release right\n";
+  static constexpr long kKilledAt = 300;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Options o;
+    o.seed = 9;
+    o.record = record.string();
+    test::runHeadless(o, script, {}, [&](Game&, long step) {
+      if (step != kKilledAt) return;
+      const char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) _exit(3);
+      for (;;) pause();  // waits here, mid-game, for the kill
+    });
+    _exit(4);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  Options uncut;
+  uncut.seed = 9;
+  uncut.steps = kKilledAt;
+  uncut.dumps.push_back({kKilledAt - 1, temp("uncut.json").string()});
+  ASSERT_EQ(test::runHeadless(uncut, script).exitCode, 0);
+  Options replayed;
+  replayed.replay = record.string();
+  replayed.dumps.push_back({kKilledAt - 1, temp("replayed.json").string()});
+  ASSERT_EQ(
+      test::runHeadless(replayed, "", [](HeadlessRunner& r) { EXPECT_EQ(r.step(), kKilledAt); })
+          .exitCode,
+      0);
+  const std::string a = readFile(temp("uncut.json"));
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, readFile(temp("replayed.json")));
+}
+
 TEST(Replay, TheRunnerNamesABadReplayInsteadOfPlaying) {
   const fs::path bad = temp("bad.txt");
-  std::ofstream(bad) << "skyrend-replay 1\nseed 1\ntick-base 5\n0 5 - -\n";
+  std::ofstream(bad) << "skyrend-replay 1\nseed 1\ntick-base 5\n0 5 - -\nx\n1 21 - -\n";
   Options o;
   o.headless = true;
   o.replay = bad.string();

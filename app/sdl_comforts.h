@@ -1,0 +1,45 @@
+#pragma once
+// The comforts of the real program: settings applied to the window, the
+// sound and the keys at once, and kept in the settings file.
+#include <filesystem>
+
+#include "services/comforts.h"
+#include "services/sdl/mixer_sound.h"
+#include "services/sdl/sdl_platform.h"
+
+namespace skyrend {
+
+// A key's name as the keyboard shows it ("Left Ctrl", "W").
+std::string scancodeName(int scancode);
+
+class SdlComforts : public Comforts {
+ public:
+  // `kept` is what the file holds, `running` what this run uses (the file's
+  // settings with the command line's over them). An empty `file` keeps
+  // nothing.
+  SdlComforts(std::filesystem::path file, const Settings& kept, const Settings& running,
+              SdlDisplay& display, MixerSound& sound, SdlInput& input);
+
+  const Settings& settings() const override { return running_; }
+  void change(const Settings& s) override;
+  int takeKeyPress() override { return input_.takeKeyPress(); }
+  std::string keyName(int scancode) override { return scancodeName(scancode); }
+  void toggleFullScreen();
+
+ private:
+  void apply();
+
+  std::filesystem::path file_;
+  Settings kept_, running_;
+  SdlDisplay& display_;
+  MixerSound& sound_;
+  SdlInput& input_;
+};
+
+// Settings in memory with the keys' real names: the headless runner's.
+class NamedMemoryComforts : public MemoryComforts {
+ public:
+  std::string keyName(int scancode) override { return scancodeName(scancode); }
+};
+
+}  // namespace skyrend

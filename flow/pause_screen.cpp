@@ -1,0 +1,110 @@
+#include "flow/pause_screen.h"
+
+#include <utility>
+
+#include "services/effects.h"
+#include "shell/startup.h"
+
+namespace skyrend {
+
+namespace {
+
+// Media commands of the pause; their results are not the game's to keep.
+void soundCommand(Game& g, const char* command) {
+  std::string reply;
+  g.platform.sound.mciSendString(command, reply);
+}
+
+LabelControl caption(int x, int y, int w, int h, int points, std::uint32_t colour,
+                     const char* text) {
+  LabelControl l;
+  l.x = x;
+  l.y = y;
+  l.w = w;
+  l.h = h;
+  l.points = points;
+  l.textColor = colour;
+  l.caption = text;
+  l.visible = true;
+  return l;
+}
+
+// The frozen frame, greyed and darkened, with a darker band and a soft red
+// light behind the captions, as the title lights its menu.
+void drawPausePicture(Game& g) {
+  fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pause.frozen, 0, 0, kCanvasW, kCanvasH, -70, 0);
+  const Surface shade(kCanvasW, kCanvasH, rgbPixel(0, 0, 24));
+  fxAlphaBlend(g.BACK, 0, 0, kCanvasW, kCanvasH, shade, 0, 0, kCanvasW, kCanvasH, 110, kKeyGreen,
+               0);
+  fxAlphaBlend(g.BACK, 0, 190, kCanvasW, 230, shade, 0, 0, kCanvasW, 230, 140, kKeyGreen, 0);
+  fxLight(g.BACK, 400, 250, fxRGB(255, 0, 0), 260, 70, 40, 1);
+  const int top = g.form.backY;
+  g.form.overlay = {
+      caption(250, top + 205, 400, 60, 36, 0xFFFF00, "暂停  PAUSED"),
+      caption(200, top + 290, 460, 24, 13, 0xFFFFFF, "P / Pause / 手柄 Start：继续  Resume"),
+      caption(200, top + 320, 460, 24, 13, 0xFFFFFF, "O / 手柄 Y：选项  Options"),
+      caption(200, top + 350, 460, 24, 13, 0xFFFFFF,
+              "Esc / 按住手柄 Back 一秒：退出  Quit (hold Back 1 s)"),
+  };
+}
+
+}  // namespace
+
+void readComfortKeys(Game& g) {
+  const bool held = g.keyHeld(vk::P) || g.keyHeld(vk::Pause);
+  g.pause.pressed = held && !g.pause.keyHeld;
+  g.pause.keyHeld = held;
+  const bool options = g.keyHeld(vk::O);
+  g.pause.optionsPressed = options && !g.pause.optionsKeyHeld;
+  g.pause.optionsKeyHeld = options;
+}
+
+bool pauseAsked(Game& g) {
+  if (g.keyHeld(vk::AutoPause)) return true;
+  return std::exchange(g.pause.pressed, false);
+}
+
+bool optionsAsked(Game& g) { return std::exchange(g.pause.optionsPressed, false); }
+
+void freezeClock(Game& g) { g.pause.since = g.platform.clock.GetTickCount(); }
+
+void thawClock(Game& g) { g.pause.behindMs += g.platform.clock.GetTickCount() - g.pause.since; }
+
+void enterPause(Game& g) {
+  g.screen = Screen::Paused;
+  freezeClock(g);
+  g.pause.frozen = g.BACK;
+  soundCommand(g, "pause all");
+  drawPausePicture(g);
+}
+
+void returnToPause(Game& g) {
+  g.screen = Screen::Paused;
+  drawPausePicture(g);
+}
+
+void pauseStep(Game& g) {
+  if (g.keyHeld(vk::Escape)) {
+    Endit(g);
+    return;
+  }
+  g.platform.events.processPending(
+      g.form, [](Button) {}, [&g] { Endit(g); });
+  if (g.ended) return;
+  if (std::exchange(g.pause.pressed, false)) {
+    g.nextScreen = Screen::Play;
+  } else if (optionsAsked(g)) {
+    g.options.returnTo = Screen::Paused;
+    g.nextScreen = Screen::Options;
+  }
+}
+
+void resumePlay(Game& g) {
+  g.screen = Screen::Play;
+  g.form.overlay.clear();
+  g.BACK = g.pause.frozen;
+  thawClock(g);
+  soundCommand(g, "resume all");
+}
+
+}  // namespace skyrend

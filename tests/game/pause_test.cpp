@@ -1,0 +1,150 @@
+// The pause and the options screen in whole games: while paused nothing of
+// play runs and the game's clock stands still, so a paused game goes on
+// exactly as the same game unpaused; the options leave the title as it was;
+// games with pauses replay the same.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "app/state_access.h"
+#include "tests/support/json_probe.h"
+#include "tests/support/test_game.h"
+
+namespace skyrend {
+namespace {
+
+struct GameRun {
+  std::map<long, std::string> states;  // the dump without its first line
+  std::map<long, std::string> heads;   // its first line: step, tick, screen
+  std::vector<std::string> sounds;
+  Settings settings;
+  bool ended = false;
+  long steps = 0;
+};
+
+// The game as each step of `at` begins (that is, after the step before).
+GameRun play(const std::string& script, long steps, std::initializer_list<long> at, Options o = {},
+             const std::function<void(Game&, long)>& also = {}) {
+  GameRun run;
+  o.steps = steps + 1;  // so that the state after step `steps` is seen too
+  if (!o.replay.empty())
+    o.seed.reset();
+  else if (!o.seed)
+    o.seed = 11;
+  const std::vector<long> wanted(at);
+  test::runHeadless(
+      o, script,
+      [&](HeadlessRunner& r) {
+        run.sounds = r.sound().operations;
+        run.settings = r.comforts().settings();
+        run.ended = r.game().ended;
+        run.steps = r.step();
+      },
+      [&](Game& g, long step) {
+        if (also) also(g, step);
+        if (std::find(wanted.begin(), wanted.end(), step) == wanted.end()) return;
+        std::ostringstream out;
+        writeStateJson(out, g, step, 0);
+        const std::string dump = out.str();
+        const auto eol = dump.find('\n');
+        run.heads[step] = dump.substr(0, eol);
+        run.states[step] = dump.substr(eol + 1);
+      });
+  return run;
+}
+
+const char* const kFlying = "190 click CM1\n200 hold right ctrl\n260 release right\n";
+
+TEST(Pause, APausedGameGoesOnAsTheSameGameUnpaused) {
+  const GameRun plain = play(kFlying, 420, {300, 330, 420});
+  const GameRun paused =
+      play(std::string(kFlying) + "300 hold p\n301 release p\n400 hold pause\n401 release pause\n",
+           520, {300, 301, 350, 400, 401, 430, 520});
+  // Nothing of play runs while paused, and the dump says so.
+  EXPECT_EQ(paused.states.at(301), plain.states.at(300));
+  EXPECT_EQ(paused.states.at(400), plain.states.at(300));
+  EXPECT_EQ(test::jsonValue(paused.heads.at(350) + "}", "screen"), "\"paused\"");
+  EXPECT_EQ(test::jsonValue(paused.heads.at(300) + "}", "screen"), "\"play\"");
+  EXPECT_EQ(test::jsonValue(paused.heads.at(300) + "}", "pausedMs"), "");
+  // After it, the same frames with the same clock: FrameMs never jumps.
+  EXPECT_EQ(test::jsonValue(paused.heads.at(430) + "}", "pausedMs"), "1600");
+  EXPECT_EQ(paused.states.at(430), plain.states.at(330));
+  EXPECT_EQ(paused.states.at(520), plain.states.at(420));
+  EXPECT_EQ(test::jsonValue(paused.states.at(401), "FrameMs"), "16");
+  // The music waits and the cue stops while paused.
+  EXPECT_NE(std::find(paused.sounds.begin(), paused.sounds.end(), "mci pause all"),
+            paused.sounds.end());
+  EXPECT_NE(std::find(paused.sounds.begin(), paused.sounds.end(), "mci resume all"),
+            paused.sounds.end());
+}
+
+TEST(Pause, ThePlatformsAutoPauseStopsPlayAndOnlyTheKeyResumes) {
+  const GameRun run = play(std::string(kFlying) +
+                               "300 hold autopause\n301 release autopause\n"
+                               "320 hold autopause\n321 release autopause\n"
+                               "340 hold p\n341 release p\n",
+                           345, {330, 345});
+  EXPECT_EQ(test::jsonValue(run.heads.at(330) + "}", "screen"), "\"paused\"");
+  EXPECT_EQ(test::jsonValue(run.heads.at(345) + "}", "screen"), "\"play\"");
+}
+
+TEST(Pause, TheTitleDoesNotPause) {
+  const GameRun plain = play("", 200, {200});
+  const GameRun title = play("100 hold p\n101 release p\n195 hold p\n196 release p\n", 200, {200});
+  EXPECT_EQ(title.heads.at(200), plain.heads.at(200));
+  EXPECT_EQ(title.states.at(200), plain.states.at(200));
+}
+
+TEST(Pause, EscOrClosingQuitsFromThePause) {
+  for (const char* quit : {"320 hold esc\n", "320 close\n"}) {
+    const GameRun run = play(std::string(kFlying) + "300 hold p\n301 release p\n" + quit, 400, {});
+    EXPECT_TRUE(run.ended) << quit;
+    EXPECT_EQ(run.steps, 320) << quit;  // the quitting step is the last
+  }
+}
+
+TEST(Pause, AGameWithPausesAndOptionsReplaysTheSame) {
+  const std::string record = test::tempPath("pause-replay.txt");
+  Options o;
+  o.record = record;
+  const std::string script = std::string(kFlying) +
+                             "300 hold p\n301 release p\n310 hold o\n311 release o\n"
+                             "330 hold backspace\n331 release backspace\n"
+                             "350 hold p\n351 release p\n"
+                             "400 hold autopause\n401 release autopause\n"
+                             "420 hold p\n421 release p\n";
+  const GameRun played = play(script, 500, {320, 360, 410, 500}, o);
+  Options back;
+  back.replay = record;
+  const GameRun replayed = play("", 500, {320, 360, 410, 500}, back);
+  EXPECT_EQ(played.states, replayed.states);
+  EXPECT_EQ(played.heads, replayed.heads);
+}
+
+// Over the title the options stop its ticks; closed, the title goes on as
+// if they had never been open. What was changed is kept.
+TEST(Options, TheTitleComesBackAsItWasWithTheChangesKept) {
+  const GameRun plain = play("", 260, {201, 231});
+  const std::string script =
+      "200 hold o\n201 release o\n"
+      "205 hold down\n206 release down\n"  // the cue volume
+      "207 hold left\n208 release left\n"  // 95
+      "209 hold a\n210 release a\n"        // 90, with player 2's key
+      "212 hold up\n213 release up\n214 hold up\n215 release up\n"
+      "216 hold w\n217 release w\n"          // around to player 2's fire
+      "222 hold enter\n223 release enter\n"  // waits for a key
+      "250 hold backspace\n251 release backspace\n";
+  const GameRun withOptions = play(script, 300, {220, 251, 281}, {}, [](Game& g, long step) {
+    if (step == 230) static_cast<MemoryComforts*>(g.comforts)->pressed = 44;  // Space
+  });
+  EXPECT_EQ(test::jsonValue(withOptions.heads.at(220) + "}", "screen"), "\"options\"");
+  // Closed at step 250, whose title tick is the one the plain title ran at 200.
+  EXPECT_EQ(withOptions.states.at(251), plain.states.at(201));
+  EXPECT_EQ(withOptions.states.at(281), plain.states.at(231));
+  EXPECT_EQ(withOptions.settings.cueVolume, 90);
+  EXPECT_EQ(withOptions.settings.keys[1][int(Control::Fire)], 44);
+}
+
+}  // namespace
+}  // namespace skyrend
