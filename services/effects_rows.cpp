@@ -466,7 +466,11 @@ std::size_t streamCopyThreshold() {
   // written through it would only push out what is there, and be pushed out
   // in turn before anything reads it.
   static const std::size_t bytes = [] {
+#ifdef _SC_LEVEL2_CACHE_SIZE
     const long l2 = sysconf(_SC_LEVEL2_CACHE_SIZE);
+#else
+    const long l2 = 0;  // no way to ask (the browser): assume 1 MiB
+#endif
     return l2 > 0 ? std::size_t(l2) : std::size_t(1) << 20;
   }();
   return bytes;
