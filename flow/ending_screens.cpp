@@ -44,17 +44,6 @@ bool fallStep(Game& g, Single& x, Single& y, int column, int spriteRow) {
   return false;
 }
 
-// The ending screens deliver no click; a close request ends the program
-// as Esc does.
-void endOnEscOrClose(Game& g) {
-  if (g.keyHeld(vk::Escape)) {
-    Endit(g);
-    return;
-  }
-  g.platform.events.processPending(
-      g.form, [](Button) {}, [&g] { Endit(g); });
-}
-
 // Not timed: each iteration moves the planes by the same amount, however
 // long it takes. Ends after 500 iterations, when a plane lands, or on Esc;
 // returns false then, before anything of the iteration is shown, and the

@@ -240,13 +240,7 @@ void leaveOptions(Game& g) {
 }
 
 void optionsStep(Game& g) {
-  if (g.keyHeld(vk::Escape)) {
-    Endit(g);
-    return;
-  }
-  g.platform.events.processPending(
-      g.form, [](Button) {}, [&g] { Endit(g); });
-  if (g.ended) return;
+  if (endOnEscOrClose(g)) return;
   Presses p = readPresses(g);
   clickedRow(g, p);
   const int key = g.comforts->takeKeyPress();

@@ -84,13 +84,7 @@ void returnToPause(Game& g) {
 }
 
 void pauseStep(Game& g) {
-  if (g.keyHeld(vk::Escape)) {
-    Endit(g);
-    return;
-  }
-  g.platform.events.processPending(
-      g.form, [](Button) {}, [&g] { Endit(g); });
-  if (g.ended) return;
+  if (endOnEscOrClose(g)) return;
   if (std::exchange(g.pause.pressed, false)) {
     g.nextScreen = Screen::Play;
   } else if (optionsAsked(g)) {

@@ -143,4 +143,14 @@ void Endit(Game& g) {
   g.ended = true;
 }
 
+bool endOnEscOrClose(Game& g) {
+  if (g.keyHeld(vk::Escape)) {
+    Endit(g);
+    return true;
+  }
+  g.platform.events.processPending(
+      g.form, [](Button) {}, [&g] { Endit(g); });
+  return g.ended;
+}
+
 }  // namespace skyrend

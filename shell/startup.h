@@ -36,4 +36,9 @@ void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, doub
 // does anything.
 void Endit(Game& g);
 
+// On the screens that take no click (the ending screens, the pause, the
+// options): Esc, or a close request from the window, ends the program there.
+// True when it has ended.
+bool endOnEscOrClose(Game& g);
+
 }  // namespace skyrend

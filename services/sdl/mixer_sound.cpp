@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "services/data_path.h"
+#include "services/mci_command.h"
 
 namespace skyrend {
 namespace {
@@ -62,11 +63,6 @@ struct ChunkFree {
 struct MusicFree {
   void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -142,7 +138,7 @@ struct MixerSound::Impl {
   }
 
   static bool isMidi(const std::filesystem::path& p) {
-    const std::string ext = lower(p.extension().string());
+    const std::string ext = lowerCase(p.extension().string());
     return ext == ".mid" || ext == ".midi";
   }
 };
@@ -185,26 +181,21 @@ void MixerSound::sndPlaySound(const std::string& file) {
 
 std::int32_t MixerSound::mciSendString(const std::string& command, std::string& reply) {
   reply.clear();
-  std::istringstream in(command);
-  std::string verb, rest;
-  in >> verb;
-  std::getline(in >> std::ws, rest);
-  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-  verb = lower(verb);
-  if (verb == "close" && lower(rest) == "all") {
+  const auto [verb, rest] = parseMciCommand(command);
+  if (verb == "close" && lowerCase(rest) == "all") {
     if (impl_->open) impl_->closeMusic();
     return mci::kOk;
   }
   if (verb == "play" && !rest.empty()) return impl_->play(rest, reply);
   // The pause screen: the music holds its place, the cue is cut off.
-  if (verb == "pause" && lower(rest) == "all") {
+  if (verb == "pause" && lowerCase(rest) == "all") {
     if (impl_->open) {
       Mix_PauseMusic();
       Mix_HaltChannel(-1);
     }
     return mci::kOk;
   }
-  if (verb == "resume" && lower(rest) == "all") {
+  if (verb == "resume" && lowerCase(rest) == "all") {
     if (impl_->open) Mix_ResumeMusic();
     return mci::kOk;
   }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "services/data_path.h"
+#include "services/mci_command.h"
 
 // clang-format off: the bodies are JavaScript, which it would mangle.
 // The page's side: drawing into the canvas and Web Audio. State lives on
@@ -249,24 +250,14 @@ std::string musicUrl(const std::string& name) {
   return "music/" + resolveDataPath("", name).stem().string() + ".ogg";
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 void WebSound::sndPlaySound(const std::string& file) { skyrendPlayCue(filePath(file).c_str()); }
 
 std::int32_t WebSound::mciSendString(const std::string& command, std::string& reply) {
   reply.clear();
-  std::istringstream in(command);
-  std::string verb, rest;
-  in >> verb;
-  std::getline(in >> std::ws, rest);
-  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-  verb = lower(verb);
-  if (verb == "close" && lower(rest) == "all") skyrendStopMusic();
+  const auto [verb, rest] = parseMciCommand(command);
+  if (verb == "close" && lowerCase(rest) == "all") skyrendStopMusic();
   if (verb == "play" && !rest.empty()) skyrendPlayMusic(musicUrl(rest).c_str());
   return 0;
 }
