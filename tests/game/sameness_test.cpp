@@ -1,11 +1,14 @@
 // Sameness: long scripted games and recorded replays must play exactly as
 // they did when their expectations were recorded. Each game's dumps (every
 // few dozen steps), window shots, sound log, recorded replay and final state
-// are kept in tests/game/sameness/, the dumps and shots as digests. A change
+// are kept in tests/game/sameness/, the dumps and the shots' pixels as
+// digests (a shot's pixels, not its file: a PNG writer may pack the same
+// pixels differently). A change
 // that should not alter play proves it here; one that is meant to alter play
 // records the expectations again:
 //   SKYREND_SAMENESS_RECORD=1 ctest -R Sameness
 // and says why in its commit.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,6 +29,22 @@ constexpr long kDumpEvery = 40;
 constexpr long kShotEvery = 400;
 
 const fs::path kSamenessDir = SKYREND_SAMENESS_DIR;
+
+// A picture file's size and its pixels as 0xAARRGGBB, row by row.
+std::string pixelsOf(const fs::path& file) {
+  SDL_Surface* read = IMG_Load(file.string().c_str());
+  if (!read) return "unreadable picture: " + std::string(IMG_GetError());
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(read);
+  if (!argb) return "unconvertible picture";
+  std::string pixels = std::to_string(argb->w) + "x" + std::to_string(argb->h) + "\n";
+  for (int y = 0; y < argb->h; ++y) {
+    pixels.append(static_cast<const char*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch,
+                  std::size_t(argb->w) * 4);
+  }
+  SDL_FreeSurface(argb);
+  return pixels;
+}
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -185,7 +204,7 @@ std::string play(const Scenario& s) {
   }
   for (const StepFile& d : o.shots) {
     if (!fs::exists(d.file)) continue;
-    out << "shot " << d.step << ' ' << digest(readFile(d.file)) << '\n';
+    out << "shot " << d.step << ' ' << digest(pixelsOf(d.file)) << '\n';
     fs::remove(d.file);
   }
   if (!o.record.empty()) {
