@@ -41,7 +41,7 @@ void copyRows(Surface& dst, const Surface& src, const CopyRect& c) {
 
 // ---- Keyed runs ----
 
-std::shared_ptr<KeyedRuns> findRuns(const Surface& s, Pixel keyRgb) {
+std::shared_ptr<KeyedRuns> findRuns(Surface& s, Pixel keyRgb) {
   auto k = std::make_shared<KeyedRuns>();
   k->pixels = s.px.data();
   k->w = s.w;
@@ -50,15 +50,16 @@ std::shared_ptr<KeyedRuns> findRuns(const Surface& s, Pixel keyRgb) {
   k->rowFirst.reserve(std::size_t(s.h) + 1);
   for (int y = 0; y < s.h; ++y) {
     k->rowFirst.push_back(int(k->runs.size()));
-    const Pixel* row = s.row(y);
+    Pixel* row = s.row(y);
     for (int x = 0; x < s.w;) {
       if ((row[x] & kRgbMask) == keyRgb) {
         ++x;
         continue;
       }
-      KeyedRuns::Run run{y, x, x, int(k->packed.size())};
+      KeyedRuns::Run run{y, x, x, y * s.w + x};
+      // Opaque, as a keyed copy that tests each pixel would make them.
       for (; run.end < s.w && (row[run.end] & kRgbMask) != keyRgb; ++run.end)
-        k->packed.push_back(row[run.end] | kOpaque);
+        row[run.end] |= kOpaque;
       k->runs.push_back(run);
       x = run.end;
     }
@@ -67,8 +68,9 @@ std::shared_ptr<KeyedRuns> findRuns(const Surface& s, Pixel keyRgb) {
   return k;
 }
 
-// Sanitizer builds make sure that no indexed picture changed after it was
-// indexed: a stale index would draw the wrong pixels, silently.
+// Sanitizer builds make sure that no indexed picture gained or lost a key
+// pixel after it was indexed: a stale index would draw the wrong pixels,
+// silently.
 void checkRunsStillHold([[maybe_unused]] const Pixel* row, [[maybe_unused]] int left,
                         [[maybe_unused]] int right, [[maybe_unused]] const KeyedRuns::Run* first,
                         [[maybe_unused]] const KeyedRuns::Run* last,
@@ -77,9 +79,7 @@ void checkRunsStillHold([[maybe_unused]] const Pixel* row, [[maybe_unused]] int 
   for (int x = left; x < right; ++x) {
     while (first != last && first->end <= x) ++first;
     const bool inRun = first != last && first->begin <= x;
-    const bool same =
-        inRun ? k.packed[std::size_t(first->packed + x - first->begin)] == (row[x] | kOpaque)
-              : (row[x] & kRgbMask) == k.keyRgb;
+    const bool same = inRun == ((row[x] & kRgbMask) != k.keyRgb);
     if (!same) {
       std::fprintf(stderr, "skyrend: a picture changed after indexKeyedRuns; index it again\n");
       std::abort();
@@ -88,8 +88,6 @@ void checkRunsStillHold([[maybe_unused]] const Pixel* row, [[maybe_unused]] int 
 #endif
 }
 
-// Calls op(dstPixels, packedPixels, n) for each run of drawn pixels of the
-// copy, the source pixels taken from the index, where they lie packed.
 // The copy covers whole rows of the picture, as for a picture of one cell or
 // a sheet of cells stacked up: its runs follow one another in the index.
 bool coversWholeRows(const CopyRect& c, const KeyedRuns& k) { return c.sx == 0 && c.w == k.w; }
@@ -111,8 +109,7 @@ WholeRowRuns wholeRowRuns(const Surface& dst, const Surface& src, const CopyRect
           std::ptrdiff_t(c.dy - c.sy) * rowStep + c.dx, rowStep};
 }
 
-// Calls op(dstPixels, packedPixels, n) for each run of drawn pixels of the
-// copy, the source pixels taken from the index, where they lie packed.
+// Calls op(dstPixels, srcPixels, n) for each run of drawn pixels of the copy.
 template <class Op>
 void forEachRun(Surface& dst, const Surface& src, const CopyRect& c, const KeyedRuns& k, Op op) {
   const int left = c.sx, right = c.sx + c.w;
@@ -121,8 +118,8 @@ void forEachRun(Surface& dst, const Surface& src, const CopyRect& c, const Keyed
     const WholeRowRuns w = wholeRowRuns(dst, src, c, k);
     for (const KeyedRuns::Run* run = w.first; run != w.last; ++run) {
       // The offset is summed first: origin alone may lie before the canvas.
-      op(dst.px.data() + (w.origin + run->y * w.rowStep + run->begin),
-         k.packed.data() + run->packed, run->end - run->begin);
+      op(dst.px.data() + (w.origin + run->y * w.rowStep + run->begin), k.pixels + run->at,
+         run->end - run->begin);
     }
     return;
   }
@@ -140,7 +137,7 @@ void forEachRun(Surface& dst, const Surface& src, const CopyRect& c, const Keyed
     Pixel* d = dst.row(c.dy + j) + c.dx;
     for (; run != last && run->begin < right; ++run) {
       const int begin = std::max(run->begin, left), end = std::min(run->end, right);
-      op(d + (begin - left), k.packed.data() + run->packed + (begin - run->begin), end - begin);
+      op(d + (begin - left), k.pixels + run->at + (begin - run->begin), end - begin);
     }
   }
 }
@@ -341,7 +338,7 @@ void keyedCopy(Surface& dst, const Surface& src, const CopyRect& c, Pixel keyRgb
                [&](Pixel* d, const Pixel* s, int n) { keyedCopyRow(d, s, n, keyRgb); });
   } else if (coversWholeRows(c, *k)) {
     const WholeRowRuns w = wholeRowRuns(dst, src, c, *k);
-    copyRuns(dst.px.data(), w.origin, w.rowStep, w.first, w.last, k->packed.data());
+    copyRuns(dst.px.data(), w.origin, w.rowStep, w.first, w.last, k->pixels);
   } else {
     forEachRun(dst, src, c, *k, [](Pixel* d, const Pixel* s, int n) { copyRun(d, s, n); });
   }

@@ -98,9 +98,11 @@ void fxLight(Surface& dst, int x, int y, ColorRef colour, int radius, int streng
 // row, so that keyed draws of it with that key (fxRotate at a whole turn,
 // fxAlphaBlend) copy its runs of drawn pixels and skip the key colour's runs
 // instead of testing every pixel: sprite sheets are mostly key colour. The
-// index describes this pixel store as it is now. A copy of the surface draws
-// pixel by pixel until it is indexed itself, and a picture whose pixels
-// change must be indexed again (sanitizer builds check that on every draw).
+// index describes where this pixel store's key pixels lie now (its drawn
+// pixels are made opaque, as every draw makes them). A copy of the surface
+// draws pixel by pixel until it is indexed itself, and a picture whose key
+// pixels move must be indexed again (sanitizer builds check that on every
+// draw).
 void indexKeyedRuns(Surface& picture, ColorRef key);
 
 }  // namespace skyrend

@@ -17,21 +17,20 @@
 namespace skyrend {
 
 // The drawn (not key) pixels of a picture as runs, by row: row y's runs are
-// runs[rowFirst[y] .. rowFirst[y + 1]), in order, and each run's pixels lie
-// one after the other in `packed`, made opaque, so that a keyed draw reads
-// only the pixels it draws.
+// runs[rowFirst[y] .. rowFirst[y + 1]), in order, so that a keyed draw reads
+// only the pixels it draws, straight from the picture (indexing made them
+// opaque). No copy of the pixels: the pictures are most of the game's memory.
 struct KeyedRuns {
   struct Run {
     int y;
     int begin, end;  // columns [begin, end)
-    int packed;      // where its pixels start in `packed`
+    int at;          // where its first pixel lies in the pixel store
   };
   const Pixel* pixels = nullptr;  // the pixel store they describe
   int w = 0, h = 0;
   Pixel keyRgb = 0;
   std::vector<int> rowFirst;
   std::vector<Run> runs;
-  std::vector<Pixel> packed;
 };
 
 namespace fxdetail {
@@ -115,10 +114,10 @@ int lightLevel(long long d2, const LightShape& l);
 // first at offset (dx0, dy) from the centre. Needs radius < kWideLightRadius.
 constexpr long long kWideLightRadius = 46340;  // squared distances fit 31 bits
 void lightAddsRow(Pixel* adds, int dx0, int dy, int n, const LightShape& l);
-// Copies runs [run, last) of an index's packed pixels to
+// Copies runs [run, last) of an index, their pixels at pixels[r.at], to
 // base[origin + r.y·rowStep + r.begin]: a keyed copy of whole rows.
 void copyRuns(Pixel* base, std::ptrdiff_t origin, std::ptrdiff_t rowStep, const KeyedRuns::Run* run,
-              const KeyedRuns::Run* last, const Pixel* packed);
+              const KeyedRuns::Run* last, const Pixel* pixels);
 
 // A run of n pixels between stores that do not overlap, in blocks of 8 (of 4
 // below 8), the last block overlapping the one before: a handful of vector

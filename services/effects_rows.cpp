@@ -206,9 +206,9 @@ ROW_LOOP void addSaturatedRowLoop(Pixel* d, const Pixel* adds, int n) {
 
 ROW_LOOP void copyRunsLoop(Pixel* base, std::ptrdiff_t origin, std::ptrdiff_t rowStep,
                            const KeyedRuns::Run* run, const KeyedRuns::Run* last,
-                           const Pixel* packed) {
+                           const Pixel* pixels) {
   for (; run != last; ++run)
-    copyRun(base + (origin + run->y * rowStep + run->begin), packed + run->packed,
+    copyRun(base + (origin + run->y * rowStep + run->begin), pixels + run->at,
             run->end - run->begin);
 }
 
@@ -477,8 +477,8 @@ std::size_t streamCopyThreshold() {
 }
 
 void copyRuns(Pixel* base, std::ptrdiff_t origin, std::ptrdiff_t rowStep, const KeyedRuns::Run* run,
-              const KeyedRuns::Run* last, const Pixel* packed) {
-  active()->runs(base, origin, rowStep, run, last, packed);
+              const KeyedRuns::Run* last, const Pixel* pixels) {
+  active()->runs(base, origin, rowStep, run, last, pixels);
 }
 
 }  // namespace skyrend::fxdetail
