@@ -1,6 +1,5 @@
 #include "services/sdl/sdl_platform.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -68,6 +67,18 @@ bool sameLayout(const WindowLayout& a, const WindowLayout& b) {
          sameButton(a.CM3, b.CM3);
 }
 
+// SDL's software renderer scales straight into the window only from a texture
+// of the window's own format; from any other it makes a window-sized copy
+// every frame. Our pixels (0xFFRRGGBB) read the same in the window's 32-bit
+// RGB format, which ignores the top byte.
+Uint32 textureFormat(SDL_Window* window, SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0 &&
+      SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+    return SDL_PIXELFORMAT_RGB888;
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
 }  // namespace
 
 // ---- session ---------------------------------------------------------------
@@ -82,23 +93,17 @@ SdlSession::SdlSession(Mode mode) {
       failSdl("cannot start SDL");
     sdlFlags_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
   }
-  // GIF and BMP are built in; a missing JPEG codec shows up as a PictureError
-  // naming the file, which says more than failing here would.
-  IMG_Init(IMG_INIT_JPG);
   // Without fonts the labels stay empty; the game goes on.
   ttf_ = TTF_Init() == 0;
   ++liveSessions;
 }
 
 SdlSession::~SdlSession() {
-  // SDL_ttf and SDL's subsystems count their users; SDL_image and SDL as a
-  // whole do not, so only the last session alive closes them.
+  // SDL_ttf and SDL's subsystems count their users; SDL as a whole does not,
+  // so only the last session alive closes it.
   if (ttf_) TTF_Quit();
   if (sdlFlags_) SDL_QuitSubSystem(sdlFlags_);
-  if (--liveSessions == 0) {
-    IMG_Quit();
-    SDL_Quit();
-  }
+  if (--liveSessions == 0) SDL_Quit();
 }
 
 // ---- display ---------------------------------------------------------------
@@ -140,9 +145,9 @@ void SdlDisplay::SetDisplayMode(int width, int height, int, int, std::int32_t) {
   // Also maps mouse coordinates back into the 800x600 picture for the events.
   SDL_RenderSetLogicalSize(renderer.get(), WindowPicture::kWidth, WindowPicture::kHeight);
   SDL_RenderSetIntegerScale(renderer.get(), scaling_ == Scaling::Whole ? SDL_TRUE : SDL_FALSE);
-  SdlTexturePtr texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, WindowPicture::kWidth,
-                                          WindowPicture::kHeight));
+  SdlTexturePtr texture(SDL_CreateTexture(
+      renderer.get(), textureFormat(window.get(), renderer.get()), SDL_TEXTUREACCESS_STREAMING,
+      WindowPicture::kWidth, WindowPicture::kHeight));
   if (!texture) failSdl("cannot create the window's picture");
   // Every pixel is opaque: copying is the same picture as blending, for less.
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
@@ -204,8 +209,11 @@ void SdlDisplay::show(const Surface& canvas, const WindowLayout& layout) {
 void SdlDisplay::uploadPicture(const Surface& canvas, const WindowLayout& layout) {
   if (!textureHoldsPicture_ || canvas.w != shownCanvasW_ || canvas.h != shownCanvasH_ ||
       !sameLayout(layout, shownLayout_)) {
-    const Surface& picture = picture_.compose(canvas, layout);
-    upload(picture, 0, 0, picture.w, picture.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
+    picture_.composeInto(static_cast<Pixel*>(pixels), pitch / int(sizeof(Pixel)), canvas, layout);
+    SDL_UnlockTexture(texture_.get());
     textureHoldsPicture_ = true;
     shownLayout_ = layout;
     shownCanvasW_ = canvas.w;

@@ -101,22 +101,25 @@ LabelFontFiles findLabelFonts() {
   return files;
 }
 
-WindowPicture::WindowPicture(LabelFontFiles fonts)
-    : files_(std::move(fonts)), picture_(kWidth, kHeight) {}
+WindowPicture::WindowPicture(LabelFontFiles fonts) : files_(std::move(fonts)) {}
 
 WindowPicture::Fonts* WindowPicture::fontsFor(int points) {
-  for (Fonts& f : fonts_) {
-    if (f.points == points) return &f;
+  Fonts& f = fonts_;
+  if (!f.opened) {
+    // Without TTF_Init there are no fonts; remember that so we do not retry.
+    auto open = [&](const std::string& path, long index) -> TTF_Font* {
+      if (path.empty() || !TTF_WasInit()) return nullptr;
+      return TTF_OpenFontIndexDPI(path.c_str(), points, index, kDpi, kDpi);
+    };
+    f.opened = true;
+    f.latin.reset(open(files_.latinPath, files_.latinIndex));
+    f.cjk.reset(open(files_.cjkPath, files_.cjkIndex));
+  } else if (f.points != points) {
+    for (TTF_Font* font : {f.latin.get(), f.cjk.get()}) {
+      if (font) TTF_SetFontSizeDPI(font, points, kDpi, kDpi);
+    }
   }
-  // Without TTF_Init there are no fonts; remember that so we do not retry.
-  auto open = [&](const std::string& path, long index) -> TTF_Font* {
-    if (path.empty() || !TTF_WasInit()) return nullptr;
-    return TTF_OpenFontIndexDPI(path.c_str(), points, index, kDpi, kDpi);
-  };
-  Fonts& f = fonts_.emplace_back();
   f.points = points;
-  f.latin.reset(open(files_.latinPath, files_.latinIndex));
-  f.cjk.reset(open(files_.cjkPath, files_.cjkIndex));
   return &f;
 }
 
@@ -189,19 +192,19 @@ void WindowPicture::drawLabel(const LabelControl& label, Caption& cache) {
 }
 
 void WindowPicture::fillRect(int x, int y, int w, int h, Pixel colour) {
-  const int x0 = std::max(x, 0), x1 = std::min(x + w, picture_.w);
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, kWidth);
   if (x1 <= x0) return;
-  for (int row = std::max(y, 0); row < std::min(y + h, picture_.h); ++row) {
-    std::fill(picture_.row(row) + x0, picture_.row(row) + x1, colour);
+  for (int row = std::max(y, 0); row < std::min(y + h, kHeight); ++row) {
+    std::fill(targetRow(row) + x0, targetRow(row) + x1, colour);
   }
 }
 
 void WindowPicture::blendCoverage(const Caption& cache, int left, int top, Pixel text) {
-  const int x0 = std::max(left, 0), x1 = std::min(left + cache.w, picture_.w);
-  const int y0 = std::max(top, 0), y1 = std::min(top + cache.h, picture_.h);
+  const int x0 = std::max(left, 0), x1 = std::min(left + cache.w, kWidth);
+  const int y0 = std::max(top, 0), y1 = std::min(top + cache.h, kHeight);
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* cov = cache.coverage.data() + std::size_t(y - top) * std::size_t(cache.w);
-    Pixel* row = picture_.row(y);
+    Pixel* row = targetRow(y);
     for (int x = x0; x < x1; ++x) {
       const unsigned a = cov[x - left];
       if (a == 0) continue;
@@ -230,12 +233,21 @@ void WindowPicture::copyRect(const Surface& src, int dx, int dy, int w, int h) {
   if (p.empty()) return;
   for (int y = 0; y < p.h; ++y) {
     const Pixel* from = src.row(p.srcY + y) + p.srcX;
-    std::copy(from, from + p.w, picture_.row(p.y + y) + p.x);
+    std::copy(from, from + p.w, targetRow(p.y + y) + p.x);
   }
 }
 
 const Surface& WindowPicture::compose(const Surface& canvas, const WindowLayout& layout) {
-  picture_.fill(kOpaque | layout.backColor);
+  if (picture_.empty()) picture_ = Surface(kWidth, kHeight);
+  composeInto(picture_.px.data(), picture_.w, canvas, layout);
+  return picture_;
+}
+
+void WindowPicture::composeInto(Pixel* pixels, std::ptrdiff_t stride, const Surface& canvas,
+                                const WindowLayout& layout) {
+  target_ = pixels;
+  targetStride_ = stride;
+  fillRect(0, 0, kWidth, kHeight, kOpaque | layout.backColor);
   const LabelControl* labels[] = {&layout.LABEL1, &layout.Label3, &layout.Label4};
   for (std::size_t i = 0; i < captions_.size(); ++i) {
     if (labels[i]->visible) drawLabel(*labels[i], captions_[i]);
@@ -249,7 +261,7 @@ const Surface& WindowPicture::compose(const Surface& canvas, const WindowLayout&
   for (std::size_t i = 0; i < layout.overlay.size(); ++i) {
     if (layout.overlay[i].visible) drawLabel(layout.overlay[i], overlayCaptions_[i]);
   }
-  return picture_;
+  target_ = nullptr;
 }
 
 }  // namespace skyrend

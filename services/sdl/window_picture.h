@@ -4,6 +4,7 @@
 // display and by the headless runner's screenshots, so it needs no video
 // subsystem: only TTF_Init for the labels' text.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,9 +52,17 @@ class WindowPicture {
   // Returns the composed picture; it is the same surface every time, valid
   // until the next call.
   const Surface& compose(const Surface& canvas, const WindowLayout& layout);
+  // Composes straight into kWidth×kHeight pixels whose rows lie `stride`
+  // pixels apart (a locked texture), so the window needs no picture of its
+  // own beside the canvas and the texture.
+  void composeInto(Pixel* pixels, std::ptrdiff_t stride, const Surface& canvas,
+                   const WindowLayout& layout);
 
  private:
+  // One face per font file, set to each caption's size as it is rendered: a
+  // face of the CJK font costs more memory than all the captions together.
   struct Fonts {
+    bool opened = false;
     int points = 0;
     TtfFontPtr latin;
     TtfFontPtr cjk;
@@ -74,12 +83,15 @@ class WindowPicture {
   void fillRect(int x, int y, int w, int h, Pixel colour);
   void blendCoverage(const Caption& cache, int left, int top, Pixel text);
   void copyRect(const Surface& src, int dx, int dy, int w, int h);
+  Pixel* targetRow(int y) const { return target_ + std::ptrdiff_t(y) * targetStride_; }
 
   LabelFontFiles files_;
-  std::vector<Fonts> fonts_;
+  Fonts fonts_;
   std::array<Caption, 3> captions_;
   std::vector<Caption> overlayCaptions_;
-  Surface picture_;
+  Surface picture_;  // for compose, made on its first call
+  Pixel* target_ = nullptr;
+  std::ptrdiff_t targetStride_ = 0;
 };
 
 }  // namespace skyrend
