@@ -20,11 +20,11 @@ cd "$(dirname "$0")"
 
 RUNTIME_PACKAGES=(
   build-essential cmake pkg-config libstb-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcairo2-dev libgif-dev libjpeg-dev libfontconfig-dev
   timgm6mb-soundfont fonts-wqy-microhei fonts-liberation2
 )
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
+TEST_PACKAGES=(libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 # The browser build, its music, and the browser its tests drive.
 WEB_PACKAGES=(emscripten fluidsynth vorbis-tools libstb-dev chromium nodejs)
 # The libraries our effects are measured against; the game does not use them.

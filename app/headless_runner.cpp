@@ -1,15 +1,12 @@
 #include "app/headless_runner.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <chrono>
 #include <cstdio>
 
 #include "app/sdl_comforts.h"
 #include "app/state_access.h"
 #include "driver/driver.h"
-#include "services/sdl/sdl_pictures.h"
+#include "services/picture_decoder.h"
 #include "services/sdl/sdl_platform.h"
 #include "services/sdl/window_picture.h"
 #include "shell/startup.h"
@@ -22,7 +19,7 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
       options_(options),
       script_(std::move(script)),
       clock_(options.tickBase),
-      pictures_(std::make_unique<SdlPictures>(dataDir)) {
+      pictures_(std::make_unique<DecodedPictures>(dataDir)) {
   platform_ = std::make_unique<Platform>(
       Platform{keys_, clock_, sound_, display_, events_, pacer_, *pictures_});
   std::uint64_t seed = options.seed.value_or(0);
@@ -132,15 +129,6 @@ void HeadlessRunner::applyScript() {
       }
     }
   }
-}
-
-bool savePng(const Surface& s, const std::filesystem::path& file) {
-  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(s.px.data()), s.w, s.h,
-                                                         32, s.w * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!view) return false;
-  const bool ok = IMG_SavePNG(view, file.string().c_str()) == 0;
-  SDL_FreeSurface(view);
-  return ok;
 }
 
 }  // namespace skyrend

@@ -20,7 +20,7 @@
 namespace skyrend {
 
 class WindowPicture;
-class SdlPictures;
+class DecodedPictures;
 class SdlSession;
 
 class HeadlessRunner {
@@ -76,7 +76,7 @@ class HeadlessRunner {
   RecordingDisplay display_;
   ScriptedEvents events_;
   CallbackPacer pacer_;
-  std::unique_ptr<SdlPictures> pictures_;
+  std::unique_ptr<DecodedPictures> pictures_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<MemoryComforts> comforts_;
   std::unique_ptr<Game> game_;
@@ -86,8 +86,5 @@ class HeadlessRunner {
   std::ofstream recordFile_;
   std::unique_ptr<ReplayWriter> recorder_;
 };
-
-// Saves a surface as a PNG file; false when it cannot be written.
-bool savePng(const Surface& s, const std::filesystem::path& file);
 
 }  // namespace skyrend

@@ -18,7 +18,7 @@
 #include "driver/driver.h"
 #include "services/data_path.h"
 #include "services/sdl/mixer_sound.h"
-#include "services/sdl/sdl_pictures.h"
+#include "services/picture_decoder.h"
 #include "services/sdl/sdl_platform.h"
 #include "shell/startup.h"
 
@@ -101,7 +101,7 @@ struct WindowServices {
   SdlClock clock;
   SdlEvents events;
   SdlPacer pacer;
-  SdlPictures pictures;
+  DecodedPictures pictures;
   MixerSound sound;
   SdlDisplay display;
   SdlComforts comforts;

@@ -33,6 +33,7 @@
 #include "app/headless_runner.h"
 #include "app/script.h"
 #include "flow/stage_flow.h"
+#include "services/picture_decoder.h"
 #include "shell/game_state.h"
 
 namespace {

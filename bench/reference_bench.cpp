@@ -31,7 +31,7 @@
 #include "services/effects.h"
 #include "services/effects_internal.h"
 #include "services/sdl/sdl_handles.h"
-#include "services/sdl/sdl_pictures.h"
+#include "services/picture_decoder.h"
 #include "services/sdl/sdl_platform.h"
 
 namespace skyrend {
@@ -546,7 +546,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   SdlSession session(SdlSession::Mode::Headless);
-  SdlPictures pictures(SKYREND_DATA_DIR);
+  DecodedPictures pictures(SKYREND_DATA_DIR);
   Art art;
   try {
     art = loadArt(pictures);

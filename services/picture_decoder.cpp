@@ -18,6 +18,9 @@
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 
 namespace skyrend {
 namespace {
@@ -88,6 +91,23 @@ Surface decodePictureFile(const std::filesystem::path& path) {
 
 Surface DecodedPictures::load(const std::string& name) {
   return decodePictureFile(resolveDataPath(base_, name));
+}
+
+bool savePng(const Surface& picture, const std::filesystem::path& file) {
+  if (picture.empty()) return false;
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(4 * picture.px.size());
+  for (const Pixel p : picture.px) {
+    rgba.insert(rgba.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 0xFF});
+  }
+  std::ofstream out(file, std::ios::binary);
+  if (!out) return false;
+  const auto write = [](void* to, void* data, int size) {
+    static_cast<std::ofstream*>(to)->write(static_cast<const char*>(data), size);
+  };
+  return stbi_write_png_to_func(write, &out, picture.w, picture.h, 4, rgba.data(), picture.w * 4) !=
+             0 &&
+         out.flush().good();
 }
 
 }  // namespace skyrend

@@ -1,8 +1,8 @@
 #pragma once
-// Picture files (JPEG, GIF, BMP) decoded by stb_image into game surfaces.
-// The desktop and the browser build both decode through here, so the two
-// see the same pixels: a JPEG decoded by another library differs by a few
-// levels here and there.
+// Picture files (JPEG, GIF, BMP) decoded by stb_image into game surfaces,
+// and screenshots written as PNG. The desktop and the browser build both
+// decode through here, so the two see the same pixels: a JPEG decoded by
+// another library differs by a few levels here and there.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -30,5 +30,8 @@ class DecodedPictures : public PictureFiles {
  private:
   std::filesystem::path base_;
 };
+
+// Writes the picture as an opaque RGBA PNG; false if it cannot be written.
+bool savePng(const Surface& picture, const std::filesystem::path& file);
 
 }  // namespace skyrend

@@ -1,7 +1,7 @@
 #pragma once
 // The platform services on SDL2: the session that initialises SDL, the
 // display, key state, clock, event processing and frame pacing. (Sound lives
-// in mixer_sound.h, pictures in sdl_pictures.h.)
+// in mixer_sound.h, pictures in services/picture_decoder.h.)
 #include <cstdint>
 #include <cstdio>
 #include <optional>

@@ -7,7 +7,7 @@
 
 #include "app/script.h"
 #include "driver/driver.h"
-#include "services/sdl/sdl_pictures.h"
+#include "services/picture_decoder.h"
 #include "services/sdl/sdl_platform.h"
 #include "shell/startup.h"
 
@@ -22,7 +22,7 @@ std::string tempPath(const std::string& name) {
 
 Surface FilePictures::load(const std::string& name) {
   static SdlSession session(SdlSession::Mode::Headless);
-  SdlPictures pictures(dataDir());
+  DecodedPictures pictures(dataDir());
   return pictures.load(name);
 }
 

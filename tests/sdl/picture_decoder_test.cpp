@@ -1,12 +1,14 @@
-#include "services/sdl/sdl_pictures.h"
+#include "services/picture_decoder.h"
 
 #include <SDL_image.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "services/data_path.h"
 #include "services/sdl/sdl_handles.h"
@@ -17,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SdlPicturesTest : public testing::Test {
+class PictureDecoderTest : public testing::Test {
  protected:
   void SetUp() override {
     base_ = fs::temp_directory_path() / ("skyrend_pictures_" + std::to_string(::getpid()));
@@ -35,7 +37,7 @@ class SdlPicturesTest : public testing::Test {
 constexpr Pixel kColours[] = {0xFF00FF00, 0xFFFF00FF, 0xFF123456,
                               0xFFFFFFFF, 0xFF000001, 0xFFFEDCBA};
 
-TEST_F(SdlPicturesTest, BmpKeepsExactColours) {
+TEST_F(PictureDecoderTest, BmpKeepsExactColours) {
   SdlSurfacePtr bmp(SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_BGR24));
   ASSERT_TRUE(bmp);
   for (int i = 0; i < 6; ++i) {
@@ -46,7 +48,7 @@ TEST_F(SdlPicturesTest, BmpKeepsExactColours) {
   }
   ASSERT_EQ(SDL_SaveBMP(bmp.get(), file("PIC\\T.BMP").c_str()), 0);
 
-  const Surface s = SdlPictures(base_).load("PIC\\T.BMP");
+  const Surface s = DecodedPictures(base_).load("PIC\\T.BMP");
   ASSERT_EQ(s.w, 3);
   ASSERT_EQ(s.h, 2);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(s.at(i % 3, i / 3), kColours[i]) << "pixel " << i;
@@ -54,7 +56,7 @@ TEST_F(SdlPicturesTest, BmpKeepsExactColours) {
 
 // A transparent GIF: the keyed pixels must come back as the key colour itself,
 // opaque, since the game's keyed blits look for exactly that colour.
-TEST_F(SdlPicturesTest, GifKeyedPixelsKeepTheirPaletteColour) {
+TEST_F(PictureDecoderTest, GifKeyedPixelsKeepTheirPaletteColour) {
   int error = 0;
   GifFileType* gif = EGifOpenFileName(file("PIC\\K.GIF").c_str(), false, &error);
   ASSERT_TRUE(gif);
@@ -73,7 +75,7 @@ TEST_F(SdlPicturesTest, GifKeyedPixelsKeepTheirPaletteColour) {
   EGifCloseFile(gif, &error);
   GifFreeMapObject(map);
 
-  const Surface s = SdlPictures(base_).load("PIC\\K.GIF");
+  const Surface s = DecodedPictures(base_).load("PIC\\K.GIF");
   ASSERT_EQ(s.w, 4);
   ASSERT_EQ(s.h, 1);
   EXPECT_EQ(s.at(0, 0), 0xFF00FF00u);
@@ -82,12 +84,12 @@ TEST_F(SdlPicturesTest, GifKeyedPixelsKeepTheirPaletteColour) {
   EXPECT_EQ(s.at(3, 0), 0xFFFFFFFFu);
 }
 
-TEST_F(SdlPicturesTest, JpegLoadsOpaqueAtItsSize) {
+TEST_F(PictureDecoderTest, JpegLoadsOpaqueAtItsSize) {
   SdlSurfacePtr jpg(SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 24, SDL_PIXELFORMAT_RGB24));
   SDL_FillRect(jpg.get(), nullptr, SDL_MapRGB(jpg->format, 200, 100, 50));
   ASSERT_EQ(IMG_SaveJPG(jpg.get(), file("PIC\\J.JPG").c_str(), 95), 0);
 
-  const Surface s = SdlPictures(base_).load("PIC\\J.JPG");
+  const Surface s = DecodedPictures(base_).load("PIC\\J.JPG");
   ASSERT_EQ(s.w, 16);
   ASSERT_EQ(s.h, 8);
   const Pixel p = s.at(5, 5);
@@ -97,12 +99,30 @@ TEST_F(SdlPicturesTest, JpegLoadsOpaqueAtItsSize) {
   EXPECT_NEAR(int(p & 0xFF), 50, 4);
 }
 
-TEST_F(SdlPicturesTest, MissingOrBrokenFileThrowsNamingTheFile) {
+TEST_F(PictureDecoderTest, PngShotKeepsEveryPixelAndAFailedWriteSaysSo) {
+  Surface shot(3, 2);
+  std::copy(std::begin(kColours), std::end(kColours), shot.px.begin());
+  ASSERT_TRUE(savePng(shot, file("SHOT.PNG")));
+
+  SdlSurfacePtr read(IMG_Load(file("SHOT.PNG").c_str()));
+  ASSERT_TRUE(read) << IMG_GetError();
+  SdlSurfacePtr argb(SDL_ConvertSurfaceFormat(read.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  ASSERT_EQ(argb->w, 3);
+  ASSERT_EQ(argb->h, 2);
+  for (int y = 0; y < 2; ++y) {
+    const auto* row = reinterpret_cast<const Pixel*>(
+        static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(row[x], shot.at(x, y)) << x << "," << y;
+  }
+  EXPECT_FALSE(savePng(shot, base_ / "NO_SUCH_FOLDER" / "SHOT.PNG"));
+}
+
+TEST_F(PictureDecoderTest, MissingOrBrokenFileThrowsNamingTheFile) {
   std::ofstream(file("PIC\\BROKEN.GIF")) << "this is not a picture";
   for (const std::string name : {"PIC\\NONE.BMP", "PIC\\BROKEN.GIF"}) {
     SCOPED_TRACE(name);
     try {
-      SdlPictures(base_).load(name);
+      DecodedPictures(base_).load(name);
       ADD_FAILURE() << "no PictureError";
     } catch (const PictureError& e) {
       const std::string message = e.what();
