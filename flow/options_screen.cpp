@@ -1,6 +1,7 @@
 #include "flow/options_screen.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -45,15 +46,23 @@ bool pressed(Game& g, int key) {
   return held && !was;
 }
 
+// Reads every one of the keys, so that none keeps a stale state, and says
+// whether any of them was pressed.
+bool anyPressed(Game& g, std::initializer_list<int> keys) {
+  bool any = false;
+  for (const int k : keys) any = pressed(g, k) || any;
+  return any;
+}
+
 Presses readPresses(Game& g) {
   Presses p;
-  // Every key is read each step so that none keeps a stale state.
-  p.up = pressed(g, vk::Up) | pressed(g, vk::W);
-  p.down = pressed(g, vk::Down) | pressed(g, vk::S);
-  p.left = pressed(g, vk::Left) | pressed(g, vk::A);
-  p.right = pressed(g, vk::Right) | pressed(g, vk::D);
-  p.choose = pressed(g, vk::Enter) | pressed(g, vk::Control) | pressed(g, vk::J);
-  p.back = pressed(g, vk::Back) | optionsAsked(g);
+  p.up = anyPressed(g, {vk::Up, vk::W});
+  p.down = anyPressed(g, {vk::Down, vk::S});
+  p.left = anyPressed(g, {vk::Left, vk::A});
+  p.right = anyPressed(g, {vk::Right, vk::D});
+  p.choose = anyPressed(g, {vk::Enter, vk::Control, vk::J});
+  const bool backKey = pressed(g, vk::Back);
+  p.back = optionsAsked(g) || backKey;
   return p;
 }
 
