@@ -15,6 +15,15 @@ namespace {
 
 const char* const kControlNames[kControls] = {"up", "down", "left", "right", "fire"};
 
+// The settings file's name for a player's control: "p1-up" ... "p2-fire".
+std::string controlKey(int player, int control) {
+  std::string key = "p";
+  key += std::to_string(player + 1);
+  key += '-';
+  key += kControlNames[control];
+  return key;
+}
+
 std::string trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return {};
@@ -53,7 +62,7 @@ std::string applyLine(Settings& s, const std::string& key, const std::string& va
   }
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < kControls; ++c) {
-      if (key != "p" + std::to_string(p + 1) + "-" + kControlNames[c]) continue;
+      if (key != controlKey(p, c)) continue;
       return parseInt(value, 1, kMaxScancode, s.keys[std::size_t(p)][std::size_t(c)])
                  ? ""
                  : key + " takes a key number from 1 to " + std::to_string(kMaxScancode);
@@ -118,8 +127,7 @@ std::string formatSettings(const Settings& s) {
       << "\nscaling = " << (s.scaling == Scaling::Fit ? "fit" : "whole") << '\n';
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < kControls; ++c)
-      out << 'p' << p + 1 << '-' << kControlNames[c] << " = "
-          << s.keys[std::size_t(p)][std::size_t(c)] << '\n';
+      out << controlKey(p, c) << " = " << s.keys[std::size_t(p)][std::size_t(c)] << '\n';
   }
   return out.str();
 }
