@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -101,30 +100,19 @@ void bind(Settings& s, int row, int key) {
   mine = key;
 }
 
-// One canvas-sized surface per colour the screen shades with.
-const Surface& solid(Pixel colour) {
-  static std::map<Pixel, Surface> surfaces;
-  auto it = surfaces.find(colour);
-  if (it == surfaces.end())
-    it = surfaces.emplace(colour, Surface(kCanvasW, kCanvasH, colour)).first;
-  return it->second;
-}
-
+// One canvas-sized scratch surface for every colour, filled over just the
+// part shaded: a surface kept per colour would hold on to a canvas each.
 void shadeRect(Game& g, int x, int y, int w, int h, Pixel colour, int alpha) {
-  fxAlphaBlend(g.BACK, x, y, w, h, solid(colour), 0, 0, w, h, alpha, kKeyGreen, 0);
+  Surface& shade = g.options.shade;
+  if (shade.empty()) shade = Surface(kCanvasW, kCanvasH);
+  const int filledW = std::clamp(w, 0, kCanvasW), filledH = std::clamp(h, 0, kCanvasH);
+  for (int row = 0; row < filledH; ++row) std::fill_n(shade.row(row), filledW, colour);
+  fxAlphaBlend(g.BACK, x, y, w, h, shade, 0, 0, w, h, alpha, kKeyGreen, 0);
 }
 
+// A caption of one line at its point size.
 LabelControl caption(int x, int y, int w, int points, std::uint32_t colour, std::string text) {
-  LabelControl l;
-  l.x = x;
-  l.y = y;
-  l.w = w;
-  l.h = points * 2 + 6;
-  l.points = points;
-  l.textColor = colour;
-  l.caption = std::move(text);
-  l.visible = true;
-  return l;
+  return overlayCaption(x, y, w, points * 2 + 6, points, colour, std::move(text));
 }
 
 std::string valueText(Game& g, int row) {
@@ -242,6 +230,7 @@ void enterOptions(Game& g) {
 
 void leaveOptions(Game& g) {
   g.form.overlay.clear();
+  g.options.shade = Surface();
   if (g.options.returnTo == Screen::Paused) return;
   thawClock(g);
   g.BACK = g.options.covered;

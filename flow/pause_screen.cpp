@@ -15,20 +15,6 @@ void soundCommand(Game& g, const char* command) {
   g.platform.sound.mciSendString(command, reply);
 }
 
-LabelControl caption(int x, int y, int w, int h, int points, std::uint32_t colour,
-                     const char* text) {
-  LabelControl l;
-  l.x = x;
-  l.y = y;
-  l.w = w;
-  l.h = h;
-  l.points = points;
-  l.textColor = colour;
-  l.caption = text;
-  l.visible = true;
-  return l;
-}
-
 // The frozen frame, greyed and darkened, with a darker band and a soft red
 // light behind the captions, as the title lights its menu.
 void drawPausePicture(Game& g) {
@@ -40,15 +26,29 @@ void drawPausePicture(Game& g) {
   fxLight(g.BACK, 400, 250, fxRGB(255, 0, 0), 260, 70, 40, 1);
   const int top = g.form.backY;
   g.form.overlay = {
-      caption(250, top + 205, 400, 60, 36, 0xFFFF00, "暂停  PAUSED"),
-      caption(200, top + 290, 460, 24, 13, 0xFFFFFF, "P / Pause / 手柄 Start：继续  Resume"),
-      caption(200, top + 320, 460, 24, 13, 0xFFFFFF, "O / 手柄 Y：选项  Options"),
-      caption(200, top + 350, 460, 24, 13, 0xFFFFFF,
-              "Esc / 按住手柄 Back 一秒：退出  Quit (hold Back 1 s)"),
+      overlayCaption(250, top + 205, 400, 60, 36, 0xFFFF00, "暂停  PAUSED"),
+      overlayCaption(200, top + 290, 460, 24, 13, 0xFFFFFF, "P / Pause / 手柄 Start：继续  Resume"),
+      overlayCaption(200, top + 320, 460, 24, 13, 0xFFFFFF, "O / 手柄 Y：选项  Options"),
+      overlayCaption(200, top + 350, 460, 24, 13, 0xFFFFFF,
+                     "Esc / 按住手柄 Back 一秒：退出  Quit (hold Back 1 s)"),
   };
 }
 
 }  // namespace
+
+LabelControl overlayCaption(int x, int y, int w, int h, int points, std::uint32_t colour,
+                            std::string text) {
+  LabelControl l;
+  l.x = x;
+  l.y = y;
+  l.w = w;
+  l.h = h;
+  l.points = points;
+  l.textColor = colour;
+  l.caption = std::move(text);
+  l.visible = true;
+  return l;
+}
 
 void readComfortKeys(Game& g) {
   const bool held = g.keyHeld(vk::P) || g.keyHeld(vk::Pause);

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "services/picture_manifest.h"
 #include "services/comforts.h"
+#include "services/picture_manifest.h"
 #include "services/platform.h"
 #include "services/surface.h"
 #include "shell/game_state.h"
@@ -81,6 +81,9 @@ struct Game : GameState {
     bool binding = false;  // waiting for the key of the chosen row
     std::array<bool, 256> held{};
     Surface covered;
+    // The colour the panel is shaded with, over the part being shaded; given
+    // back when the screen closes.
+    Surface shade;
     bool buttonsShown = false;
   } options;
   // Where the settings come from and go; the runner and the program put in
