@@ -11,10 +11,7 @@ std::string scancodeName(int scancode) {
   if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES) return "-";
   const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
   if (name && *name) return name;
-  // Appended rather than "#" + ...: GCC 12 warns falsely (-Wrestrict) on that.
-  std::string unnamed = "#";
-  unnamed += std::to_string(scancode);
-  return unnamed;
+  return unnamedKey(scancode);
 }
 
 SdlComforts::SdlComforts(std::filesystem::path file, const Settings& kept, const Settings& running,

@@ -20,6 +20,14 @@ class Comforts {
   virtual std::string keyName(int scancode) = 0;
 };
 
+// A key's name where the platform has none: "#" and its scancode. Appended
+// rather than "#" + ...: GCC 12 warns falsely (-Wrestrict) on that.
+inline std::string unnamedKey(int scancode) {
+  std::string name = "#";
+  name += std::to_string(scancode);
+  return name;
+}
+
 // Settings kept in memory only, keys pressed by whoever drives it: the
 // headless runner and tests.
 class MemoryComforts : public Comforts {
@@ -34,7 +42,7 @@ class MemoryComforts : public Comforts {
     pressed = 0;
     return k;
   }
-  std::string keyName(int scancode) override { return "#" + std::to_string(scancode); }
+  std::string keyName(int scancode) override { return unnamedKey(scancode); }
 
   int pressed = 0;
   int changes = 0;
