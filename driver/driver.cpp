@@ -2,8 +2,8 @@
 
 #include "driver/game_loop.h"
 #include "flow/ending_screens.h"
-#include "flow/options_screen.h"
-#include "flow/pause_screen.h"
+#include "comforts/options_screen.h"
+#include "comforts/pause_screen.h"
 #include "shell/title.h"
 
 namespace skyrend {

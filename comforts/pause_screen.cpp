@@ -1,4 +1,4 @@
-#include "flow/pause_screen.h"
+#include "comforts/pause_screen.h"
 
 #include <utility>
 

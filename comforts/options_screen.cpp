@@ -1,11 +1,11 @@
-#include "flow/options_screen.h"
+#include "comforts/options_screen.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
-#include "flow/pause_screen.h"
+#include "comforts/pause_screen.h"
 #include "services/effects.h"
 #include "shell/startup.h"
 
