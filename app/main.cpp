@@ -88,7 +88,7 @@ struct WindowServices {
         session(SdlSession::Mode::Game),
         input(settings.file.empty() ? settings.file
                                     : settings.file.parent_path() / "gamecontrollerdb.txt"),
-        keys(&input),
+        keys(input),
         events(&input),
         pictures(folder),
         sound(folder),
