@@ -47,7 +47,7 @@ class FramePacer : public Pacer {
 };
 
 struct WebGame {
-  WebInput liveKeys;
+  WebInput liveInput;
   WebEvents liveEvents;
   ScriptedKeys replayKeys;
   ScriptedEvents replayEvents;
@@ -96,11 +96,11 @@ void runOneStep() {
     }
   } else {
     w.clock.set(kTickBase + std::uint32_t((long long)w.steps * 1000 / kStepsPerSecond));
-    w.liveKeys.beginStep(emscripten_get_now());
+    w.liveInput.beginStep(emscripten_get_now());
     w.comforts->syncFullScreen();
   }
   if (!g.ended) runStepAndPace(g);
-  w.liveKeys.stepDone();
+  w.liveInput.stepDone();
   ++w.steps;
   if (g.ended) {
     emscripten_cancel_main_loop();
@@ -166,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE void skyrend_touch(int up, int down, int left, int right, i
   if (!web) return;
   const std::pair<int, int> held[] = {
       {vk::Up, up}, {vk::Down, down}, {vk::Left, left}, {vk::Right, right}, {vk::Control, fire}};
-  for (const auto& [key, on] : held) web->liveKeys.setTouch(key, on != 0);
+  for (const auto& [key, on] : held) web->liveInput.setTouch(key, on != 0);
 }
 
 // Whether plane 1 flies now (1) or the game is paused (2): the page shows
@@ -180,7 +180,7 @@ EMSCRIPTEN_KEEPALIVE int skyrend_playing() {
 // A touch on the pause mark, or on the pause to resume: the pause key,
 // pressed for one step.
 EMSCRIPTEN_KEEPALIVE void skyrend_touch_pause() {
-  if (web) web->liveKeys.tapTouch(vk::P);
+  if (web) web->liveInput.tapTouch(vk::P);
 }
 
 EMSCRIPTEN_KEEPALIVE long skyrend_steps() { return web ? web->steps : 0; }
@@ -237,9 +237,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  w.liveKeys.listen();
+  w.liveInput.listen();
   w.liveEvents.listen("#screen");
-  Keys& keys = w.replay ? static_cast<Keys&>(w.replayKeys) : w.liveKeys;
+  Keys& keys = w.replay ? static_cast<Keys&>(w.replayKeys) : w.liveInput;
   Events& events = w.replay ? static_cast<Events&>(w.replayEvents) : w.liveEvents;
   std::uint64_t seed = timeOfDaySeed();
   if (w.replay) {
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
       Platform{keys, w.clock, w.sound, w.display, events, w.pacer, w.pictures});
   w.game = std::make_unique<Game>(*w.platform, seed);
   if (!w.replay) {
-    w.comforts = std::make_unique<WebComforts>(w.liveKeys, w.sound);
+    w.comforts = std::make_unique<WebComforts>(w.liveInput, w.sound);
     w.game->comforts = w.comforts.get();
   }
   try {
