@@ -36,6 +36,10 @@ EM_JS(int, skyrendReadPad, (int index, int* out), {
 });
 
 EM_JS(int, skyrendPageHidden, (), { return document.visibilityState == 'hidden' ? 1 : 0; });
+
+// A pad's button may start the sound, where the browser counts it as a
+// player's gesture.
+EM_JS(void, skyrendPadPressed, (), { if (Module.skyrend.unlockAudio) Module.skyrend.unlockAudio(); });
 // clang-format on
 
 namespace skyrend {
@@ -265,10 +269,13 @@ int WebInput::padCount() const {
 // first free player, a pad in use that is gone pauses the game.
 void WebInput::readPads(double nowMs) {
   const int slots = skyrendPadSlots();
-  std::array<int, kPadButtons + 3> raw{};
+  PadReading raw{};
   for (Pad& p : pads_) {
     if (p.index < 0) continue;
-    if (p.index < slots && skyrendReadPad(p.index, raw.data())) continue;
+    if (p.index < slots && skyrendReadPad(p.index, raw.data())) {
+      takeReading(p, raw, nowMs);
+      continue;
+    }
     if (p.used) autoPause_ = true;
     p = Pad{};
   }
@@ -280,20 +287,25 @@ void WebInput::readPads(double nowMs) {
     if (free == pads_.end()) break;
     *free = Pad{};
     free->index = index;
+    takeReading(*free, raw, nowMs);
   }
-  for (Pad& p : pads_) {
-    if (p.index < 0 || !skyrendReadPad(p.index, raw.data())) continue;
-    for (int b = 0; b < kPadButtons; ++b)
-      p.state.buttons[std::size_t(b)] = raw[std::size_t(b)] != 0;
-    p.state.leftX = raw[kPadButtons];
-    p.state.leftY = raw[kPadButtons + 1];
-    p.state.rightTrigger = raw[kPadButtons + 2];
-    const bool back = p.state[PadButton::Back];
-    if (back && !p.backDown) p.backDownAt = nowMs;
-    p.backDown = back;
-    p.state.backHeldLong = back && nowMs - p.backDownAt >= kPadQuitHoldMs;
-    p.used = p.used || padInUse(p.state);
+}
+
+void WebInput::takeReading(Pad& p, const PadReading& raw, double nowMs) {
+  bool pressed = false;
+  for (std::size_t b = 0; b < kPadButtons; ++b) {
+    pressed = pressed || (raw[b] != 0 && !p.state.buttons[b]);
+    p.state.buttons[b] = raw[b] != 0;
   }
+  if (pressed) skyrendPadPressed();
+  p.state.leftX = raw[kPadButtons];
+  p.state.leftY = raw[kPadButtons + 1];
+  p.state.rightTrigger = raw[kPadButtons + 2];
+  const bool back = p.state[PadButton::Back];
+  if (back && !p.backDown) p.backDownAt = nowMs;
+  p.backDown = back;
+  p.state.backHeldLong = back && nowMs - p.backDownAt >= kPadQuitHoldMs;
+  p.used = p.used || padInUse(p.state);
 }
 
 void WebInput::beginStep(double nowMs) {

@@ -64,7 +64,11 @@ class WebInput : public Keys {
     PadState state;
   };
 
+  // What skyrendReadPad gives: the buttons, then the stick and the trigger.
+  using PadReading = std::array<int, kPadButtons + 3>;
+
   void readPads(double nowMs);
+  static void takeReading(Pad& pad, const PadReading& raw, double nowMs);
 
   std::array<std::uint8_t, kKeyUsages> down_{};
   // Held now or at any moment since the last step: in a page, key events
