@@ -9,6 +9,7 @@ export async function pageComforts(t) {
   await padPlays(t);
   await settingsSurviveReload(t);
   await pauseAndOptions(t);
+  await scalingFollowsTheSetting(t);
   await offlineAfterOneVisit(t);
   await phoneTouch(t);
 }
@@ -57,6 +58,10 @@ async function padPlays(t) {
   t.check((await t.state(page)).P1X === rest, 'a stick inside the dead zone leaves plane 1 still');
   await page.evaluate(() => window.unplugPad(0));
   await t.waitForState(page, (s) => s.screen === 'paused', 'unplugging the pad in use pauses');
+  // Plugged in again: Back held for a second quits.
+  await page.evaluate(() => { window.plugPad(0); window.padButton(0, 8, true); });
+  await page.waitForFunction(() => Module._skyrend_ended() === 1, { timeout: 5000 })
+    .then(() => t.check(true, "holding the pad's Back quits"), () => t.check(false, "holding the pad's Back quits"));
   noErrors(t, errors, 'on the pad page');
   await page.close();
 }
@@ -167,6 +172,29 @@ async function pauseAndOptions(t) {
   t.check(left, 'Alt+Enter again leaves full screen');
   noErrors(t, errors, 'on the pause page');
   await page.close();
+}
+
+// Sharp pixels only at whole multiples: between them the picture is
+// smoothed, or thin strokes drop out; "whole" scales down to the largest
+// whole multiple instead.
+async function scalingFollowsTheSetting(t) {
+  const context = await t.browser.createBrowserContext();
+  const canvasAt = async (page) => page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return { width: c.getBoundingClientRect().width, sharp: c.classList.contains('whole') };
+  });
+  for (const [scaling, width, sharp] of [['fit', 1690, false], ['whole', 1600, true]]) {
+    const { page } = await t.openPage('', { context });
+    await page.evaluate((s) => localStorage.setItem('skyrend-settings', `scaling = ${s}\n`), scaling);
+    await page.setViewport({ width: 1700, height: 1300 });
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module?.skyrend?.started, { timeout: 20000 });
+    const c = await canvasAt(page);
+    t.check(Math.abs(c.width - width) < 2 && c.sharp === sharp,
+            `scaling ${scaling} at 1700x1300: ${c.width.toFixed(0)} wide, ${c.sharp ? 'sharp' : 'smoothed'}`);
+    await page.close();
+  }
+  await context.close();
 }
 
 async function offlineAfterOneVisit(t) {
