@@ -1,9 +1,8 @@
 #pragma once
-// The platform services in a browser page: keys by their physical position
-// (KeyboardEvent.code), clicks on the page's <canvas> mapped to the 800x600
-// window, the window picture put into the canvas, and sound through Web
-// Audio. The clock and the pace belong to the page's main loop
-// (app/web_main.cpp), which runs a fixed number of steps a second.
+// The platform services in a browser page: clicks and taps on the page's
+// <canvas> mapped to the 800x600 window, the window picture put into the canvas, and sound through
+// Web Audio (keys, pads and touch are web_input.h). The clock and the pace belong to the page's
+// main loop (app/web_main.cpp), which runs a fixed number of steps a second.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,32 +12,6 @@
 #include "services/platform.h"
 
 namespace skyrend {
-
-// Key state as the page's key events leave it. Held keys are let go when the
-// page loses focus, since their key-up events never arrive.
-class WebKeys : public Keys {
- public:
-  std::int16_t GetAsyncKeyState(int virtualKey) override;
-  // Listens on the page's window.
-  void listen();
-  void set(int virtualKey, bool down);
-  void releaseAll() {
-    held_.fill(false);
-    tapped_.fill(false);
-  }
-  // A key pressed and let go between two steps still counts as held in the
-  // next step, or a quick tap (Esc, 1, 2) would go unseen; call after each
-  // step.
-  void stepDone() { tapped_.fill(false); }
-
- private:
-  std::array<bool, 256> held_{};
-  std::array<bool, 256> tapped_{};
-};
-
-// The virtual key a KeyboardEvent.code stands for ("ArrowLeft", "KeyW",
-// "ControlRight", "Digit1"), or 0 for keys the game never polls.
-int virtualKeyForCode(const std::string& code);
 
 // Presses and releases on the canvas, in window pixels. A click reaches the
 // game like a desktop click: pressed and released inside one visible button.
@@ -96,7 +69,8 @@ class WebDisplay : public Display {
 
 // Cues and music through Web Audio. Cues are read from the preloaded files,
 // one at a time as on the desktop; music ("SOUND\\X.MID") plays the track
-// rendered at build time, music/X.ogg, fetched when first asked for. Browsers
+// rendered at build time, music/X.opus (or .ogg where the browser cannot
+// play Opus), fetched when first asked for. Browsers
 // keep audio silent until the player's first key or click: the music asked
 // for by then starts at that moment. Every command is accepted, as by the
 // headless sound log, so the game's state matches the desktop's.
@@ -104,6 +78,8 @@ class WebSound : public Sound {
  public:
   void sndPlaySound(const std::string& file) override;
   std::int32_t mciSendString(const std::string& command, std::string& reply) override;
+  // Percent of full loudness, as the desktop's mixer takes them.
+  void setVolumes(int musicPercent, int cuePercent, bool mute);
 };
 
 // Pixels of a surface (0xAARRGGBB) as R,G,B,A bytes in memory.
