@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
   }
   w.liveInput.listen();
   w.liveEvents.listen("#screen");
+  w.liveEvents.keyPressesFrom([&w] { return w.liveInput.takeKeyPress(); });
   Keys& keys = w.replay ? static_cast<Keys&>(w.replayKeys) : w.liveInput;
   Events& events = w.replay ? static_cast<Events&>(w.replayEvents) : w.liveEvents;
   std::uint64_t seed = timeOfDaySeed();

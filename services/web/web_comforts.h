@@ -23,7 +23,6 @@ class WebComforts : public Comforts {
 
   const Settings& settings() const override { return running_; }
   void change(const Settings& s) override;
-  int takeKeyPress() override { return input_.takeKeyPress(); }
   std::string keyName(int usage) override { return keyNameForUsage(usage); }
   void toggleFullScreen();
   // The player may leave full screen by the browser's own means (Esc).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include "services/data_path.h"
@@ -124,7 +125,14 @@ void WebEvents::processPending(const WindowLayout& layout,
     }
     const std::optional<Button> down = std::exchange(pressed_, std::nullopt);
     if (down && buttonUnder(layout, p.x, p.y) == down) onClick(*down);
+    if (!down) click_ = std::pair(p.x, p.y);
   }
+}
+
+bool WebEvents::takeClick(int& x, int& y) {
+  if (!click_) return false;
+  std::tie(x, y) = *std::exchange(click_, std::nullopt);
+  return true;
 }
 
 // ---- the picture -------------------------------------------------------------

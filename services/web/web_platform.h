@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/platform.h"
@@ -14,15 +15,20 @@
 namespace skyrend {
 
 // Presses and releases on the canvas, in window pixels. A click reaches the
-// game like a desktop click: pressed and released inside one visible button.
+// game like a desktop click: pressed and released inside one visible button;
+// one on no button waits to be taken, as the options screen does. The keys
+// pressed for a binding come from the page's input.
 class WebEvents : public Events {
  public:
   // Listens on the canvas whose CSS selector is given (e.g. "#screen").
   void listen(const char* canvasSelector);
+  void keyPressesFrom(std::function<int()> take) { takeKey_ = std::move(take); }
   void press(int x, int y) { pending_.push_back({true, x, y}); }
   void release(int x, int y) { pending_.push_back({false, x, y}); }
   void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
                       const std::function<void()>& onClose) override;
+  bool takeClick(int& x, int& y) override;
+  int takeKeyPress() override { return takeKey_ ? takeKey_() : 0; }
 
  private:
   struct Pointer {
@@ -31,6 +37,8 @@ class WebEvents : public Events {
   };
   std::vector<Pointer> pending_;
   std::optional<Button> pressed_;
+  std::optional<std::pair<int, int>> click_;
+  std::function<int()> takeKey_;
 };
 
 // The visible button under a point of the window, if any.
