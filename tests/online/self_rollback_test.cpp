@@ -13,14 +13,10 @@
 namespace skyrend::online::test {
 namespace {
 
-// A game that goes everywhere: the title and its key help, a two-player
-// start, every stage with its waves poked on, pauses, the victory, and in
-// a second game the fall of the game-over screen.
-struct Poke {
-  long step;
-  void (*apply)(Game&);
-};
-
+// Games that go everywhere: the title and its key help, a two-player
+// start, pauses, then either every stage with its waves poked on up to the
+// victory, or the last life lost and the planes' fall to the game-over
+// screen.
 std::array<Input, 2> inputsAt(std::uint64_t seed, long step) {
   if (step == 120) return {bits::Key3, 0};      // the key help, before the menu shows
   if (step == 230) return {bits::ClickCM2, 0};  // two players
@@ -34,7 +30,7 @@ std::array<Input, 2> inputsAt(std::uint64_t seed, long step) {
   return inputs;
 }
 
-void pokeAt(Game& g, long step) {
+void everyStage(Game& g, long step) {
   for (int stage = 1; stage <= 5; ++stage) {
     const long at = 300 + 700 * (stage - 1);
     if (step == at) g.Stage = stage;
@@ -45,22 +41,37 @@ void pokeAt(Game& g, long step) {
   }
 }
 
-class SelfRollback : public ::testing::Test {
+// The last life's explosion near its end.
+void lastLifeLost(Game& g, long step) {
+  if (step != 700) return;
+  g.Lives = 0;
+  g.BoomPlayer = 1;
+  g.BoomFrame = 1900;
+}
+
+struct Scenario {
+  const char* name;
+  void (*poke)(Game&, long);
+  long steps;
+  Screen last;
+};
+
+class SelfRollback : public ::testing::TestWithParam<Scenario> {
  protected:
   void play(long step) {
-    pokeAt(peer.g, step);
+    GetParam().poke(peer.g, step);
     peer.online.playStep(step, inputsAt(seed, step));
   }
   const std::uint64_t seed = 7;
   Peer peer{seed, Peer::Pictures::Generated};
 };
 
-TEST_F(SelfRollback, StepsPlayedAgainAfterALoadReachTheSameStatesAndPicture) {
+TEST_P(SelfRollback, StepsPlayedAgainAfterALoadReachTheSameStatesAndPicture) {
   std::mt19937_64 choose(11);
-  constexpr long kSteps = 4200;
+  const long steps = GetParam().steps;
   long rollbacks = 0;
   std::vector<std::uint64_t> firstTime;
-  for (long step = 0; step < kSteps && !peer.g.ended;) {
+  for (long step = 0; step < steps && !peer.g.ended;) {
     if (choose() % 4 != 0) {
       play(step++);
       continue;
@@ -85,13 +96,20 @@ TEST_F(SelfRollback, StepsPlayedAgainAfterALoadReachTheSameStatesAndPicture) {
     step += ahead;
     ++rollbacks;
   }
-  EXPECT_GT(rollbacks, 400);
-  EXPECT_EQ(peer.g.screen, Screen::Victory);
+  EXPECT_GT(rollbacks, steps / 10);
+  EXPECT_EQ(peer.g.screen, GetParam().last);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, SelfRollback,
+    ::testing::Values(Scenario{"every_stage", everyStage, 4200, Screen::Victory},
+                      Scenario{"game_over", lastLifeLost, 1500, Screen::GameOver}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The hash sees what the rules read: the random generator, the screen's
 // own values, a caption.
-TEST_F(SelfRollback, TheHashSeesEveryKindOfValue) {
+TEST(OnlineState, TheHashSeesEveryKindOfValue) {
+  Peer peer(7);
   const std::uint64_t before = peer.hashNow();
   const std::vector<std::function<void(Game&)>> changes = {
       [](Game& g) { g.Rnd(); },
