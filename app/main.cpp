@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "app/online_headless.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/script.h"
@@ -17,8 +18,8 @@
 #include "app/window_replay.h"
 #include "driver/driver.h"
 #include "services/data_path.h"
-#include "services/sdl/mixer_sound.h"
 #include "services/picture_decoder.h"
+#include "services/sdl/mixer_sound.h"
 #include "services/sdl/sdl_platform.h"
 #include "shell/startup.h"
 
@@ -57,6 +58,9 @@ std::vector<ScriptAction> readScript(const std::string& file) {
 
 int runHeadless(Options options) {
   if (!options.seed) options.seed = timeOfDaySeed();
+  if (options.online())
+    return runOnlineHeadless(options, readScript(options.scriptFile), programFolder(),
+                             SKYREND_VERSION);
   HeadlessRunner runner(options, readScript(options.scriptFile), programFolder());
   return runner.run();
 }

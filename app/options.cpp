@@ -10,6 +10,8 @@ const char* const kUsage =
     "       skyrend --headless [--seed N] [--step-ms MS] [--tick-base MS] [--script FILE]\n"
     "               [--steps N] [--shot STEP:FILE.png]... [--dump STEP:FILE.json]...\n"
     "               [--sound-log FILE]\n"
+    "       skyrend --headless (--host [PORT] | --join HOST[:PORT]) [--net-delay N]\n"
+    "               [--net-timeout S] [the options of a headless run]\n"
     "\n"
     "  --windowed          play in a window this time (the settings are kept as they are)\n"
     "  --full-screen       play full screen this time, likewise\n"
@@ -26,6 +28,10 @@ const char* const kUsage =
     "  --sound-log FILE    write one line per sound operation: 'STEP cue F' or 'STEP mci C'\n"
     "  --record FILE       save the game as a replay (in the window or headless)\n"
     "  --replay FILE       play a saved replay back (in the window or headless)\n"
+    "  --host [PORT]       wait for a partner on UDP PORT (default 7777) and fly plane 1\n"
+    "  --join HOST[:PORT]  join the game hosted there and fly plane 2\n"
+    "  --net-delay N       steps before an input takes effect online, 0 to 6 (default 2)\n"
+    "  --net-timeout S     seconds of a partner's silence that end the game (default 10)\n"
     "  --help              show this text\n"
     "  --version           show the game's version\n";
 
@@ -51,6 +57,21 @@ StepFile parseStepFile(const std::string& option, const std::string& text) {
   }
   return {parseWhole<long>(option, text.substr(0, colon), 0, std::numeric_limits<long>::max()),
           text.substr(colon + 1)};
+}
+
+// HOST, HOST:PORT, or [IPv6]:PORT.
+void parseJoin(const std::string& text, Options& o) {
+  std::string host = text;
+  const auto colon = text.rfind(':');
+  const bool bracketed = !text.empty() && text.front() == '[';
+  if (colon != std::string::npos &&
+      (bracketed ? text[colon - 1] == ']' : text.find(':') == colon)) {
+    host = text.substr(0, colon);
+    o.joinPort = parseWhole<std::uint16_t>("--join", text.substr(colon + 1), 1, 65535);
+  }
+  if (bracketed && host.size() >= 2 && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.empty()) throw UsageError("--join takes HOST[:PORT], not '" + text + "'");
+  o.joinHost = host;
 }
 
 }  // namespace
@@ -95,12 +116,26 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.record = value();
     else if (a == "--replay")
       o.replay = value();
+    else if (a == "--host") {
+      // The port is optional: a next word that is not an option is it.
+      const bool portGiven = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+      o.hostPort = portGiven ? parseWhole<std::uint16_t>(a, args[++i], 1, 65535) : kDefaultPort;
+    } else if (a == "--join")
+      parseJoin(value(), o);
+    else if (a == "--net-delay")
+      o.netDelay = parseWhole<int>(a, value(), 0, 6);
+    else if (a == "--net-timeout")
+      o.netTimeoutMs = 1000 * parseWhole<std::uint32_t>(a, value(), 1, 3600);
     else
       throw UsageError("unknown option '" + a + "'");
   }
   if (!headlessOnly.empty() && !o.headless && !o.help && !o.version) {
     throw UsageError(headlessOnly + " needs --headless");
   }
+  if (o.hostPort && !o.joinHost.empty()) throw UsageError("--host and --join exclude each other");
+  if (o.online() && !o.headless && !o.help && !o.version)
+    throw UsageError("online play in the window is not there yet: add --headless");
+  if (o.online() && !o.replay.empty()) throw UsageError("--replay plays alone, not online");
   if (o.windowed && o.fullScreen)
     throw UsageError("--windowed and --full-screen exclude each other");
   if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {

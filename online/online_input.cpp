@@ -37,6 +37,18 @@ void queueClicks(Input input, ScriptedEvents& events) {
 
 }  // namespace
 
+Input inputFromKeys(Keys& keys) {
+  Input input = 0;
+  auto read = [&](const auto& table) {
+    for (const KeyBit& k : table)
+      if (keys.held(k.key)) input |= k.bit;
+  };
+  read(kPlane1);
+  read(kEither);
+  read(kHostOnly);
+  return input;
+}
+
 void applyInputs(const std::array<Input, 2>& inputs, ScriptedKeys& keys, ScriptedEvents& events) {
   keys.releaseAll();
   // Clicks of a step the game did not look at are not carried into the next.

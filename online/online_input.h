@@ -28,6 +28,10 @@ constexpr Input ClickCM3 = 1 << 12;
 constexpr Input All = (1 << 13) - 1;
 }  // namespace bits
 
+// The bits of a side's own keys: its plane on player 1's keys, Esc, the
+// title's keys and the pause key.
+Input inputFromKeys(Keys& keys);
+
 // Holds the keys and queues the clicks that the two sides' inputs stand
 // for, and nothing else.
 void applyInputs(const std::array<Input, 2>& inputs, ScriptedKeys& keys, ScriptedEvents& events);

@@ -82,6 +82,9 @@ class RollbackSession {
   // fraction of a step: above 0 while this side runs ahead of its partner.
   double slowdown() const { return slowdown_; }
   double roundTripMs() const { return roundTripMs_; }
+  // How many of this side's inputs, from step 0, the partner has.
+  long partnerHolds() const { return long(partnerHolds_); }
+  const SessionSettings& settings() const { return settings_; }
 
  private:
   void handle(const Datagram& datagram, std::uint32_t nowMs);

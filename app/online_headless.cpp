@@ -1,0 +1,275 @@
+#include "app/online_headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "app/headless_runner.h"
+#include "app/state_access.h"
+#include "online/handshake.h"
+#include "online/online_game.h"
+#include "online/online_input.h"
+#include "online/rollback_session.h"
+#include "services/enet/enet_transport.h"
+#include "services/picture_decoder.h"
+#include "shell/startup.h"
+
+namespace skyrend {
+
+namespace {
+
+using namespace online;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kExitLost = 3;
+constexpr int kExitDesync = 4;
+// How long a host waits for a partner to join, and a side that has
+// finished waits for its partner to have its last inputs.
+constexpr std::chrono::seconds kWaitForPartner{60};
+constexpr std::chrono::seconds kLingerAtEnd{3};
+
+std::uint32_t nowMs() {
+  return std::uint32_t(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now().time_since_epoch())
+          .count());
+}
+
+void pauseBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+void say(const std::string& text) { std::fprintf(stderr, "skyrend: %s\n", text.c_str()); }
+
+// The local script read as this side's inputs, step by step, and its `set`
+// lines by step.
+class LocalScript {
+ public:
+  explicit LocalScript(const std::vector<ScriptAction>& script) {
+    for (const ScriptAction& a : script) {
+      if (a.kind == ScriptAction::Kind::Set)
+        sets_.emplace(a.step, a);
+      else
+        actions_.push_back(a);
+    }
+  }
+
+  Input inputAt(long step) {
+    while (long(inputs_.size()) <= step) inputs_.push_back(readStep(long(inputs_.size())));
+    return inputs_[std::size_t(step)];
+  }
+
+  void applySets(GameState& s, long step) const {
+    const auto [from, to] = sets_.equal_range(step);
+    for (auto it = from; it != to; ++it) {
+      std::string why;
+      setVariable(s, it->second.name, it->second.value, why);  // checked when the script was read
+    }
+  }
+
+ private:
+  Input readStep(long step) {
+    Input clicks = 0;
+    for (; next_ < actions_.size() && actions_[next_].step <= step; ++next_) {
+      const ScriptAction& a = actions_[next_];
+      if (a.kind == ScriptAction::Kind::Hold)
+        for (int k : a.keys) keys_.hold(k);
+      if (a.kind == ScriptAction::Kind::Release)
+        for (int k : a.keys) keys_.release(k);
+      if (a.kind == ScriptAction::Kind::Click)
+        clicks |= a.button == Button::CM1   ? bits::ClickCM1
+                  : a.button == Button::CM2 ? bits::ClickCM2
+                                            : bits::ClickCM3;
+      if (a.kind == ScriptAction::Kind::Close) clicks |= bits::Escape;
+    }
+    return Input(clicks | inputFromKeys(keys_));
+  }
+
+  std::vector<ScriptAction> actions_;
+  std::multimap<long, ScriptAction> sets_;
+  std::size_t next_ = 0;
+  ScriptedKeys keys_;
+  std::vector<Input> inputs_;
+};
+
+// The game played ahead on guesses. It draws nothing: no rule reads a
+// pixel, and the runner's game draws what is confirmed.
+struct AheadGame {
+  AheadGame(std::uint64_t seed, std::uint32_t tickBase, const std::filesystem::path& dataDir)
+      : clock(tickBase),
+        files(dataDir),
+        g(platform, seed),
+        online(g, keys, events, clock, sound, tickBase) {
+    createForm1(g);
+    Form1Load(g);
+    g.pics = Pictures{};
+  }
+  ScriptedKeys keys;
+  VirtualClock clock;
+  SoundLog log;
+  OnlineSound sound{log};
+  RecordingDisplay display;
+  ScriptedEvents events;
+  CallbackPacer pacer;
+  DecodedPictures files;
+  Platform platform{keys, clock, sound, display, events, pacer, files};
+  Game g;
+  OnlineGame online;
+};
+
+struct Greeting {
+  bool started = false;
+  std::uint64_t seed = 0;
+  int inputDelay = 2;
+  std::uint32_t session = 0;
+};
+
+std::string playerName(bool hosting) {
+  const char* user = std::getenv("USER");
+  return user != nullptr && *user != '\0' ? user : hosting ? "host" : "joiner";
+}
+
+Greeting greet(Transport& transport, const Options& options, const std::string& version) {
+  HandshakeSettings settings;
+  settings.hosting = options.hostPort.has_value();
+  settings.version = version;
+  settings.name = playerName(settings.hosting);
+  std::random_device entropy;
+  settings.session = entropy() | 1u;  // never 0, the number of no session
+  settings.seed = *options.seed;
+  settings.inputDelay = options.netDelay;
+  Handshake handshake(transport, settings);
+  const Steady::time_point until = Steady::now() + kWaitForPartner;
+  while (Steady::now() < until) {
+    handshake.poll();
+    switch (handshake.stage()) {
+      case Handshake::Stage::Greeted:
+        handshake.ready();
+        break;
+      case Handshake::Stage::Started:
+        return {true, handshake.seed(), handshake.inputDelay(), handshake.session()};
+      case Handshake::Stage::Refused:
+        say(handshake.refusal());
+        return {};
+      case Handshake::Stage::Lost:
+        say("the partner left before the game began");
+        return {};
+      case Handshake::Stage::Waiting:
+        break;
+    }
+    pauseBriefly();
+  }
+  say("no partner came within " + std::to_string(kWaitForPartner.count()) + " s");
+  return {};
+}
+
+class OnlineSide {
+ public:
+  OnlineSide(Transport& transport, const Options& options, const Greeting& greeting,
+             LocalScript& script, const std::filesystem::path& dataDir)
+      : script_(script),
+        ahead_(greeting.seed, options.tickBase, dataDir),
+        session_(transport, settingsFor(options, greeting)) {}
+
+  static SessionSettings settingsFor(const Options& options, const Greeting& greeting) {
+    SessionSettings s;
+    s.localPlayer = options.hostPort ? 0 : 1;
+    s.inputDelay = greeting.inputDelay;
+    s.goneMs = options.netTimeoutMs;
+    s.session = greeting.session;
+    return s;
+  }
+
+  // One round: what arrived, this side's next step if the window allows,
+  // the requests carried out. False once the session has ended.
+  bool pump() {
+    const std::uint32_t now = nowMs();
+    session_.poll(now);
+    const Input input = script_.inputAt(session_.currentStep());
+    for (const Request& r : session_.advance(input, now)) {
+      if (r.kind == Request::Kind::Advance) script_.applySets(ahead_.g, r.step);
+      ahead_.online.carryOut(r, session_);
+    }
+    if (!session_.advanced()) pauseBriefly();
+    return session_.running();
+  }
+
+  // Waits until both inputs of `step` are known; false if the session ends
+  // first.
+  bool waitForConfirmed(long step) {
+    while (session_.confirmedInputs() <= step) {
+      if (!pump()) return false;
+    }
+    return true;
+  }
+
+  // What the session ended with, said on stderr; the exit code.
+  int reportEnd() const {
+    switch (session_.state()) {
+      case SessionState::Desynced:
+        say("the two games differ at step " + std::to_string(session_.desyncStep()));
+        return kExitDesync;
+      case SessionState::PartnerLeft:
+        say("the partner left the game");
+        return kExitLost;
+      default:
+        say("the partner has been silent for " + std::to_string(session_.settings().goneMs / 1000) +
+            " s: the game ends");
+        return kExitLost;
+    }
+  }
+
+  // After the last step: the partner may still need this side's inputs.
+  void finish(long steps) {
+    const Steady::time_point until = Steady::now() + kLingerAtEnd;
+    while (Steady::now() < until && session_.running() && session_.partnerHolds() < steps) pump();
+    session_.leave();
+  }
+
+  std::array<Input, 2> confirmed(long step) const {
+    return {session_.confirmedInput(0, step), session_.confirmedInput(1, step)};
+  }
+
+ private:
+  LocalScript& script_;
+  AheadGame ahead_;
+  RollbackSession session_;
+};
+
+}  // namespace
+
+int runOnlineHeadless(const Options& options, const std::vector<ScriptAction>& script,
+                      const std::filesystem::path& dataDir, const std::string& version) {
+  EnetTransport transport;
+  std::string error;
+  const bool opened = options.hostPort ? transport.host(*options.hostPort, error)
+                                       : transport.join(options.joinHost, options.joinPort, error);
+  if (!opened) {
+    say(error);
+    return 1;
+  }
+  const Greeting greeting = greet(transport, options, version);
+  if (!greeting.started) return kExitLost;
+
+  LocalScript local(script);
+  OnlineSide side(transport, options, greeting, local, dataDir);
+  Options confirmedRun = options;
+  confirmedRun.seed = greeting.seed;
+  HeadlessRunner runner(confirmedRun, {}, dataDir);
+  int exitCode = 0;
+  runner.beforeStep = [&](Game& g, long step) {
+    if (!side.waitForConfirmed(step)) {
+      exitCode = side.reportEnd();
+      runner.stop();
+      return;
+    }
+    local.applySets(g, step);
+    runner.clock().set(stepTime(options.tickBase, step));
+    applyInputs(side.confirmed(step), runner.keys(), runner.events());
+  };
+  runner.run();
+  if (exitCode == 0) side.finish(runner.step());
+  return exitCode;
+}
+
+}  // namespace skyrend
