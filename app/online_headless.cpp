@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <random>
 #include <thread>
 
 #include "app/headless_runner.h"
 #include "app/state_access.h"
+#include "online/game_snapshot.h"
 #include "online/handshake.h"
 #include "online/online_game.h"
 #include "online/online_input.h"
@@ -207,7 +209,8 @@ class OnlineSide {
   int reportEnd() const {
     switch (session_.state()) {
       case SessionState::Desynced:
-        say("the two games differ at step " + std::to_string(session_.desyncStep()));
+        // The session counts states before a step, the runner's files after one.
+        say("the two games differ after step " + std::to_string(session_.desyncStep() - 1));
         return kExitDesync;
       case SessionState::PartnerLeft:
         say("the partner left the game");
@@ -226,6 +229,9 @@ class OnlineSide {
     session_.leave();
   }
 
+  long desyncStep() const { return session_.desyncStep(); }
+  int hashEvery() const { return session_.settings().hashEvery; }
+
   std::array<Input, 2> confirmed(long step) const {
     return {session_.confirmedInput(0, step), session_.confirmedInput(1, step)};
   }
@@ -234,6 +240,40 @@ class OnlineSide {
   LocalScript& script_;
   AheadGame ahead_;
   RollbackSession session_;
+};
+
+// The confirmed game's state at the last steps whose hashes are compared,
+// so that when the two games differ the last state they agreed on can be
+// written for a bug report.
+class AgreedStates {
+ public:
+  explicit AgreedStates(int every) : every_(every) {}
+  void keep(const Game& g, long step) {
+    if (step % every_ != 0) return;
+    saveGame(g, states_[slot(step)].snapshot);
+    states_[slot(step)].step = step;
+  }
+  // Writes the state compared just before `differing` into `file`, as a
+  // dump after the step before it, like the runner's.
+  void write(Game& g, long differing, std::uint32_t tickBase, const std::string& file) {
+    const long step = differing - every_;
+    if (step < 0 || states_[slot(step)].step != step) return;
+    loadGame(g, states_[slot(step)].snapshot);
+    std::ofstream out(file);
+    writeStateJson(out, g, step - 1, stepTime(tickBase, step));
+    if (out)
+      say("the last state both agreed on, after step " + std::to_string(step - 1) + ", is in " +
+          file);
+  }
+
+ private:
+  std::size_t slot(long step) const { return std::size_t(step / every_) % states_.size(); }
+  struct Kept {
+    long step = -1;
+    GameSnapshot snapshot;
+  };
+  int every_;
+  std::array<Kept, 16> states_;
 };
 
 }  // namespace
@@ -257,12 +297,17 @@ int runOnlineHeadless(const Options& options, const std::vector<ScriptAction>& s
   confirmedRun.seed = greeting.seed;
   HeadlessRunner runner(confirmedRun, {}, dataDir);
   int exitCode = 0;
+  AgreedStates agreed(side.hashEvery());
+  const std::string agreedFile =
+      options.record.empty() ? "skyrend-agreed.json" : options.record + ".agreed.json";
   runner.beforeStep = [&](Game& g, long step) {
     if (!side.waitForConfirmed(step)) {
       exitCode = side.reportEnd();
+      if (exitCode == kExitDesync) agreed.write(g, side.desyncStep(), options.tickBase, agreedFile);
       runner.stop();
       return;
     }
+    agreed.keep(g, step);
     local.applySets(g, step);
     runner.clock().set(stepTime(options.tickBase, step));
     applyInputs(side.confirmed(step), runner.keys(), runner.events());

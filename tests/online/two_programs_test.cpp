@@ -366,7 +366,13 @@ TEST_F(TwoPrograms, ADifferencePlantedOnOneSideIsReportedByBoth) {
   EXPECT_EQ(e.host, 4) << e.hostErr;
   EXPECT_EQ(e.joiner, 4) << e.joinerErr;
   for (const std::string& err : {e.hostErr, e.joinerErr})
-    EXPECT_NE(err.find("differ at step 504"), std::string::npos) << err;
+    EXPECT_NE(err.find("differ after step 503"), std::string::npos) << err;
+  // Each keeps its recording and the last state both agreed on, which is
+  // the same on both sides.
+  const std::string agreed = readFile(file("host.rec.agreed.json"));
+  EXPECT_NE(agreed.find("\"step\":495"), std::string::npos) << agreed.substr(0, 200);
+  EXPECT_EQ(agreed, readFile(file("joiner.rec.agreed.json")));
+  EXPECT_FALSE(readFile(file("joiner.rec")).empty());
 }
 
 }  // namespace
