@@ -176,9 +176,9 @@ void RollbackSession::collectFinalHashes() {
     const SavedHash& s = savedHashes_[std::size_t(step) % savedHashes_.size()];
     if (s.step != step) return;
     finalHashes_.push_back(s.hash);
-    if (step % settings_.hashEvery != 0) continue;
-    hashesToSend_.push_back({std::uint32_t(step), s.hash});
+    // Any hash the partner sent is compared (and let go), sent or not.
     compareHash(step);
+    if (step % settings_.hashEvery == 0) hashesToSend_.push_back({std::uint32_t(step), s.hash});
   }
 }
 
