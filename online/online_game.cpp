@@ -11,8 +11,24 @@ void OnlineSound::sndPlaySound(const std::string& file) {
 
 std::int32_t OnlineSound::mciSendString(const std::string& command, std::string& reply) {
   reply.clear();
-  if (!muted) device_.mciSendString(command, ignored_);
+  if (command == "close all") wanted_.clear();
+  if (command.rfind("play ", 0) == 0) wanted_.assign(command, 5);
+  if (!muted) {
+    device_.mciSendString(command, ignored_);
+    playing_ = wanted_;
+  }
   return 0;
+}
+
+void OnlineSound::settle() {
+  if (wanted_ == playing_) return;
+  tellDevice("close all");
+  if (!wanted_.empty()) tellDevice(command_.assign("play ").append(wanted_));
+  playing_ = wanted_;
+}
+
+void OnlineSound::tellDevice(const std::string& command) {
+  device_.mciSendString(command, ignored_);
 }
 
 std::uint32_t stepTime(std::uint32_t tickBase, long step) {
@@ -33,6 +49,7 @@ void OnlineGame::carryOut(const Request& request, RollbackSession& session) {
       load(request.step);
       break;
     case Request::Kind::Advance:
+      if (!request.replay) sound_.settle();
       sound_.muted = request.replay;
       playStep(request.step, request.inputs);
       sound_.muted = false;
@@ -49,8 +66,12 @@ void OnlineGame::playStep(long step, const std::array<Input, 2>& inputs) {
 void OnlineGame::save(long step) {
   saveGame(g_, ring_[slot(step)]);
   hashes_[slot(step)] = hashSnapshot(ring_[slot(step)]);
+  tracks_[slot(step)] = sound_.wantedTrack();
 }
 
-void OnlineGame::load(long step) { loadGame(g_, ring_[slot(step)]); }
+void OnlineGame::load(long step) {
+  loadGame(g_, ring_[slot(step)]);
+  sound_.setWantedTrack(tracks_[slot(step)]);
+}
 
 }  // namespace skyrend::online

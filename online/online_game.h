@@ -14,7 +14,10 @@ namespace skyrend::online {
 
 // The sound as the rules see it online: cues pass unless muted, and the
 // replies are the same on every machine (a side without a sound device
-// must not store another reply than its partner).
+// must not store another reply than its partner). While muted, music
+// commands only change the track the game wants; settle() then makes the
+// device play it, so that a track switched (or not) in steps played again
+// is what plays afterwards.
 class OnlineSound : public Sound {
  public:
   explicit OnlineSound(Sound& device) : device_(device) {}
@@ -22,8 +25,17 @@ class OnlineSound : public Sound {
   std::int32_t mciSendString(const std::string& command, std::string& reply) override;
   bool muted = false;
 
+  const std::string& wantedTrack() const { return wanted_; }
+  void setWantedTrack(const std::string& track) { wanted_ = track; }
+  void settle();
+
  private:
+  void tellDevice(const std::string& command);
+
   Sound& device_;
+  std::string wanted_;   // the track the rules last started, "" after "close all"
+  std::string playing_;  // the track the device was last told to play
+  std::string command_;
   std::string ignored_;
 };
 
@@ -37,7 +49,8 @@ class OnlineGame {
   OnlineGame(Game& g, ScriptedKeys& keys, ScriptedEvents& events, VirtualClock& clock,
              OnlineSound& sound, std::uint32_t tickBase);
 
-  // Carries out one request; a save reports its hash to the session.
+  // Carries out one request; a save reports its hash to the session. A
+  // step played for the first time begins with the music the game wants.
   void carryOut(const Request& request, RollbackSession& session);
   // One step with these inputs at this step's time, without its pacing point.
   void playStep(long step, const std::array<Input, 2>& inputs);
@@ -59,6 +72,7 @@ class OnlineGame {
   OnlineSound& sound_;
   std::uint32_t tickBase_;
   std::array<GameSnapshot, kSlots> ring_;
+  std::array<std::string, kSlots> tracks_;  // the track wanted at each saved step
   std::array<std::uint64_t, kSlots> hashes_{};
 };
 
