@@ -11,6 +11,7 @@
 
 #include "app/headless_runner.h"
 #include "app/online_headless.h"
+#include "app/online_window.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/script.h"
@@ -121,6 +122,10 @@ int playGame(Game& game, const std::function<void()>& afterStartUp = {}) {
 
 int runInWindow(const Options& options) {
   WindowServices sv(readSettings(options));
+  if (options.online())
+    return runOnlineInWindow(
+        options, {sv.keys, sv.events, sv.pacer, sv.sound, sv.display, sv.pictures, sv.comforts},
+        SKYREND_VERSION);
   const std::uint64_t seed = options.seed.value_or(timeOfDaySeed());
   if (!options.replay.empty()) {
     std::ifstream in(options.replay);

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <random>
 #include <thread>
 
 #include "app/headless_runner.h"
+#include "app/online_common.h"
 #include "app/state_access.h"
 #include "online/game_snapshot.h"
 #include "online/handshake.h"
@@ -26,22 +26,11 @@ namespace {
 using namespace online;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kExitLost = 3;
-constexpr int kExitDesync = 4;
-// How long a host waits for a partner to join, and a side that has
-// finished waits for its partner to have its last inputs.
-constexpr std::chrono::seconds kWaitForPartner{60};
+// How long a side that has finished waits for its partner to have its
+// last inputs.
 constexpr std::chrono::seconds kLingerAtEnd{3};
 
-std::uint32_t nowMs() {
-  return std::uint32_t(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now().time_since_epoch())
-          .count());
-}
-
 void pauseBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-
-void say(const std::string& text) { std::fprintf(stderr, "skyrend: %s\n", text.c_str()); }
 
 // The local script read as this side's inputs, step by step, and its `set`
 // lines by step.
@@ -119,73 +108,18 @@ struct AheadGame {
   OnlineGame online;
 };
 
-struct Greeting {
-  bool started = false;
-  std::uint64_t seed = 0;
-  int inputDelay = 2;
-  std::uint32_t session = 0;
-};
-
-std::string playerName(bool hosting) {
-  const char* user = std::getenv("USER");
-  return user != nullptr && *user != '\0' ? user : hosting ? "host" : "joiner";
-}
-
-Greeting greet(Transport& transport, const Options& options, const std::string& version) {
-  HandshakeSettings settings;
-  settings.hosting = options.hostPort.has_value();
-  settings.version = version;
-  settings.name = playerName(settings.hosting);
-  std::random_device entropy;
-  settings.session = entropy() | 1u;  // never 0, the number of no session
-  settings.seed = *options.seed;
-  settings.inputDelay = options.netDelay;
-  Handshake handshake(transport, settings);
-  const Steady::time_point until = Steady::now() + kWaitForPartner;
-  while (Steady::now() < until) {
-    handshake.poll();
-    switch (handshake.stage()) {
-      case Handshake::Stage::Greeted:
-        handshake.ready();
-        break;
-      case Handshake::Stage::Started:
-        return {true, handshake.seed(), handshake.inputDelay(), handshake.session()};
-      case Handshake::Stage::Refused:
-        say(handshake.refusal());
-        return {};
-      case Handshake::Stage::Lost:
-        say("the partner left before the game began");
-        return {};
-      case Handshake::Stage::Waiting:
-        break;
-    }
-    pauseBriefly();
-  }
-  say("no partner came within " + std::to_string(kWaitForPartner.count()) + " s");
-  return {};
-}
-
 class OnlineSide {
  public:
   OnlineSide(Transport& transport, const Options& options, const Greeting& greeting,
              LocalScript& script, const std::filesystem::path& dataDir)
       : script_(script),
         ahead_(greeting.seed, options.tickBase, dataDir),
-        session_(transport, settingsFor(options, greeting)) {}
-
-  static SessionSettings settingsFor(const Options& options, const Greeting& greeting) {
-    SessionSettings s;
-    s.localPlayer = options.hostPort ? 0 : 1;
-    s.inputDelay = greeting.inputDelay;
-    s.goneMs = options.netTimeoutMs;
-    s.session = greeting.session;
-    return s;
-  }
+        session_(transport, sessionSettings(options, greeting)) {}
 
   // One round: what arrived, this side's next step if the window allows,
   // the requests carried out. False once the session has ended.
   bool pump() {
-    const std::uint32_t now = nowMs();
+    const std::uint32_t now = monotonicMs();
     session_.poll(now);
     const Input input = script_.inputAt(session_.currentStep());
     for (const Request& r : session_.advance(input, now)) {
@@ -205,22 +139,7 @@ class OnlineSide {
     return true;
   }
 
-  // What the session ended with, said on stderr; the exit code.
-  int reportEnd() const {
-    switch (session_.state()) {
-      case SessionState::Desynced:
-        // The session counts states before a step, the runner's files after one.
-        say("the two games differ after step " + std::to_string(session_.desyncStep() - 1));
-        return kExitDesync;
-      case SessionState::PartnerLeft:
-        say("the partner left the game");
-        return kExitLost;
-      default:
-        say("the partner has been silent for " + std::to_string(session_.settings().goneMs / 1000) +
-            " s: the game ends");
-        return kExitLost;
-    }
-  }
+  int reportEnd() const { return reportSessionEnd(session_); }
 
   // After the last step: the partner may still need this side's inputs.
   void finish(long steps) {
@@ -262,8 +181,8 @@ class AgreedStates {
     std::ofstream out(file);
     writeStateJson(out, g, step - 1, stepTime(tickBase, step));
     if (out)
-      say("the last state both agreed on, after step " + std::to_string(step - 1) + ", is in " +
-          file);
+      sayOnline("the last state both agreed on, after step " + std::to_string(step - 1) +
+                ", is in " + file);
   }
 
  private:
@@ -281,14 +200,11 @@ class AgreedStates {
 int runOnlineHeadless(const Options& options, const std::vector<ScriptAction>& script,
                       const std::filesystem::path& dataDir, const std::string& version) {
   EnetTransport transport;
-  std::string error;
-  const bool opened = options.hostPort ? transport.host(*options.hostPort, error)
-                                       : transport.join(options.joinHost, options.joinPort, error);
-  if (!opened) {
-    say(error);
-    return 1;
-  }
-  const Greeting greeting = greet(transport, options, version);
+  if (!openLink(transport, options)) return kExitNoNetwork;
+  const Greeting greeting = greetPartner(transport, options, version, [] {
+    pauseBriefly();
+    return true;
+  });
   if (!greeting.started) return kExitLost;
 
   LocalScript local(script);

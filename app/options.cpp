@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -83,7 +84,11 @@ Options parseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      if (a != "--seed" && a != "--record" && a != "--replay") headlessOnly = a;
+      static const std::string kAlsoInTheWindow[] = {"--seed", "--record",    "--replay",
+                                                     "--join", "--net-delay", "--net-timeout"};
+      if (std::find(std::begin(kAlsoInTheWindow), std::end(kAlsoInTheWindow), a) ==
+          std::end(kAlsoInTheWindow))
+        headlessOnly = a;
       return args[++i];
     };
     if (a == "--help" || a == "-h")
@@ -133,9 +138,9 @@ Options parseOptions(const std::vector<std::string>& args) {
     throw UsageError(headlessOnly + " needs --headless");
   }
   if (o.hostPort && !o.joinHost.empty()) throw UsageError("--host and --join exclude each other");
-  if (o.online() && !o.headless && !o.help && !o.version)
-    throw UsageError("online play in the window is not there yet: add --headless");
   if (o.online() && !o.replay.empty()) throw UsageError("--replay plays alone, not online");
+  if (o.online() && !o.headless && !o.record.empty())
+    throw UsageError("recording an online game needs --headless for now");
   if (o.windowed && o.fullScreen)
     throw UsageError("--windowed and --full-screen exclude each other");
   if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {

@@ -1,6 +1,5 @@
 #include "services/sdl/sdl_platform.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -207,8 +206,10 @@ void SdlDisplay::show(const Surface& canvas, const WindowLayout& layout) {
 }
 
 void SdlDisplay::uploadPicture(const Surface& canvas, const WindowLayout& layout) {
+  // Captions over the canvas would be covered by the canvas's own upload:
+  // while there are any, the picture is composed whole.
   if (!textureHoldsPicture_ || canvas.w != shownCanvasW_ || canvas.h != shownCanvasH_ ||
-      !sameLayout(layout, shownLayout_)) {
+      !layout.overlay.empty() || !sameLayout(layout, shownLayout_)) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
@@ -393,9 +394,15 @@ void SdlPacer::pace() {
     deadline_ = now;
     started_ = true;
   }
-  deadline_ = pacing::nextDeadline(deadline_, now, period, stallLimit);
+  deadline_ = pacing::nextDeadline(deadline_ + stretchNs_, now, period, stallLimit);
+  stretchNs_ = 0;
   sleepUntil(deadline_);
   logStepStart();
+}
+
+void SdlPacer::stretchNext(double fraction) {
+  constexpr double period = double(kNsPerSecond) / kStepsPerSecond;
+  stretchNs_ = fraction > 0 ? std::uint64_t(fraction * period) : 0;
 }
 
 }  // namespace skyrend

@@ -1,0 +1,142 @@
+#include "app/online_window.h"
+
+#include "app/online_common.h"
+#include "comforts/pause_screen.h"
+#include "online/online_game.h"
+#include "online/online_input.h"
+#include "services/enet/enet_transport.h"
+#include "shell/startup.h"
+
+namespace skyrend {
+
+namespace {
+
+using namespace online;
+
+// The online loop keeps the pace itself, with the game's time stretched to
+// even out the two machines.
+class NoPacing : public Pacer {
+ public:
+  void pace() override {}
+};
+
+// The game on the virtual services the two sides' inputs drive; its
+// picture, sound and pictures are the window's own.
+struct WindowGame {
+  WindowGame(const WindowParts& parts, std::uint64_t seed, std::uint32_t tickBase)
+      : clock(tickBase),
+        sound(parts.sound),
+        platform{keys, clock, sound, parts.display, events, noPacing, parts.pictures},
+        game(platform, seed),
+        online(game, keys, events, clock, sound, tickBase) {
+    game.comforts = &parts.comforts;
+    createForm1(game);
+    Form1Load(game);
+  }
+  ScriptedKeys keys;
+  VirtualClock clock;
+  ScriptedEvents events;
+  OnlineSound sound;
+  NoPacing noPacing;
+  Platform platform;
+  Game game;
+  OnlineGame online;
+};
+
+Input clickBit(Button b) {
+  switch (b) {
+    case Button::CM1:
+      return bits::ClickCM1;
+    case Button::CM2:
+      return bits::ClickCM2;
+    case Button::CM3:
+      return bits::ClickCM3;
+  }
+  return 0;
+}
+
+// This side's keys and clicks; closing the window counts as Esc.
+Input readLocalInput(const WindowParts& parts, const WindowLayout& layout) {
+  Input clicks = 0;
+  bool close = false;
+  parts.events.processPending(
+      layout, [&](Button b) { clicks |= clickBit(b); }, [&] { close = true; });
+  return Input(inputFromKeys(parts.keys) | clicks | (close ? bits::Escape : 0));
+}
+
+// A caption on a band of the window's own navy across the middle, so that
+// it reads over any picture.
+LabelControl notice(int y, int points, const std::string& text) {
+  LabelControl label = overlayCaption(200, y, 400, points * 2, points, 0xFFFF00, "   " + text);
+  label.opaque = true;
+  label.backColor = WindowLayout{}.backColor;
+  return label;
+}
+
+// Until the game begins: a dark window that says what it waits for. Esc or
+// closing the window gives up.
+class WaitingPicture {
+ public:
+  WaitingPicture(const WindowParts& parts, const Options& options) : parts_(parts) {
+    parts.display.SetDisplayMode(kCanvasW, kCanvasH, 32, 0, 0);
+    const std::string where = options.hostPort
+                                  ? "UDP port " + std::to_string(*options.hostPort)
+                                  : options.joinHost + ":" + std::to_string(options.joinPort);
+    layout_.overlay = {notice(250, 24, "waiting for partner"), notice(298, 13, where)};
+  }
+  bool frame() {
+    bool giveUp = false;
+    parts_.events.processPending(
+        layout_, [](Button) {}, [&] { giveUp = true; });
+    if (parts_.keys.held(vk::Escape)) giveUp = true;
+    parts_.display.show(canvas_, layout_);
+    parts_.pacer.pace();
+    return !giveUp;
+  }
+
+ private:
+  const WindowParts& parts_;
+  Surface canvas_{kCanvasW, kCanvasH, rgbPixel(0, 0, 0)};
+  WindowLayout layout_;
+};
+
+}  // namespace
+
+int runOnlineInWindow(const Options& options, WindowParts parts, const std::string& version) {
+  EnetTransport transport;
+  if (!openLink(transport, options)) return kExitNoNetwork;
+  WaitingPicture waiting(parts, options);
+  const Greeting greeting =
+      greetPartner(transport, options, version, [&] { return waiting.frame(); });
+  if (!greeting.started) return kExitLost;
+
+  WindowGame side(parts, greeting.seed, options.tickBase);
+  Game& game = side.game;
+  RollbackSession session(transport, sessionSettings(options, greeting));
+  // What the window shows: the game's own layout, and the notice of a
+  // silent partner over it (never in the game's state, which both share).
+  WindowLayout shown;
+  const LabelControl silent = notice(250, 24, "waiting for partner");
+  for (;;) {
+    const Input local = readLocalInput(parts, game.form);
+    const std::uint32_t now = monotonicMs();
+    session.poll(now);
+    if (!session.running()) break;
+    for (const Request& r : session.advance(local, now)) side.online.carryOut(r, session);
+    // The game ends (Esc on either side, a window closed) once no guess
+    // is left that could undo it.
+    if (game.ended && session.confirmedInputs() >= session.currentStep()) {
+      session.leave();
+      break;
+    }
+    shown = game.form;
+    if (session.interrupted()) shown.overlay.push_back(silent);
+    parts.display.show(game.BACK, shown);
+    parts.pacer.stretchNext(session.slowdown());
+    parts.pacer.pace();
+  }
+  parts.display.RestoreDisplayMode();
+  return reportSessionEnd(session);
+}
+
+}  // namespace skyrend
