@@ -46,6 +46,9 @@ void RollbackSession::poll(std::uint32_t nowMs) {
     heard_ = true;
     lastHeardMs_ = nowMs;
   }
+  // A link closed by the partner's side needs no timeout to be noticed.
+  if (transport_.connected()) wasConnected_ = true;
+  if (wasConnected_ && !transport_.connected() && running()) state_ = SessionState::PartnerLeft;
   judgeSilence(nowMs);
   if (running()) collectFinalHashes();
 }

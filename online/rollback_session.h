@@ -129,6 +129,7 @@ class RollbackSession {
   std::vector<Hashes::Entry> hashesToSend_;
 
   bool heard_ = false;
+  bool wasConnected_ = false;
   std::uint32_t lastHeardMs_ = 0;
   std::uint32_t partnerSentMs_ = 0;       // the partner's time in its last packet
   std::uint32_t partnerSentHeardMs_ = 0;  // when that packet arrived

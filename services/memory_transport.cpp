@@ -33,9 +33,7 @@ class MemoryLink::Endpoint : public Transport {
     if (link_.connected_) link_.transmit(side_, bytes, delivery);
   }
   bool connected() const override { return link_.connected_; }
-  std::string peerAddress() const override {
-    return link_.connected_ ? kAddresses[1 - side_] : std::string();
-  }
+  std::string peerAddress() const override { return kAddresses[1 - side_]; }
   std::uint16_t localPort() const override { return 7777; }
   void disconnect() override { link_.connected_ = false; }
 

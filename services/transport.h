@@ -37,7 +37,8 @@ class Transport {
   virtual void send(std::span<const std::uint8_t> bytes, Delivery delivery) = 0;
 
   virtual bool connected() const = 0;
-  // "host:port" of the partner, empty while there is none.
+  // "host:port" of the partner, empty until there is one; it stays after
+  // the partner has gone, so that its last datagrams are still its own.
   virtual std::string peerAddress() const = 0;
   virtual std::uint16_t localPort() const = 0;
   // Says goodbye to the partner, after sending what is queued.

@@ -13,6 +13,7 @@ constexpr std::uint8_t kReliableChannel = 0;
 constexpr std::uint8_t kUnreliableChannel = 1;
 // The partner, and room to hear a second comer long enough to turn it away.
 constexpr std::size_t kPeers = 2;
+constexpr enet_uint32 kPeerTimeoutMs = 120000;
 
 void initialiseOnce() {
   static const bool initialised = [] {
@@ -89,6 +90,9 @@ void EnetTransport::onConnect(ENetPeer* peer) {
   enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                ENET_PEER_PACKET_THROTTLE_SCALE, 0);
   peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+  // The game judges a silent partner by the inputs that stop arriving, with
+  // its own timeout; ENet's would cut the link first and differently.
+  enet_peer_timeout(peer, 0, kPeerTimeoutMs, kPeerTimeoutMs);
 }
 
 void EnetTransport::poll() {
@@ -139,9 +143,9 @@ void EnetTransport::send(std::span<const std::uint8_t> bytes, Delivery delivery)
   enet_host_flush(host_);  // out now, not at the next poll
 }
 
-std::string EnetTransport::peerAddress() const {
-  return connected() ? partnerAddress_ : std::string();
-}
+// The partner's address outlives the connection: what it sent just before
+// it left (a goodbye) is still read as the partner's.
+std::string EnetTransport::peerAddress() const { return partnerAddress_; }
 
 std::uint16_t EnetTransport::localPort() const {
   return host_ != nullptr ? host_->address.port : 0;

@@ -360,6 +360,16 @@ TEST_F(TwoPrograms, APartnerKilledEndsTheOtherSideWithinItsTimeout) {
   EXPECT_NE(host.err().find("silent"), std::string::npos) << host.err();
 }
 
+TEST_F(TwoPrograms, EscOnEitherSideEndsTheGameOnBothAtTheSameStep) {
+  const std::uint16_t port = freePort();
+  const Ends e = play(100000, port, port, "300 hold esc\n");
+  EXPECT_EQ(e.host, 0) << e.hostErr;
+  EXPECT_EQ(e.joiner, 0) << e.joinerErr;
+  const std::string recording = readFile(file("host.rec"));
+  EXPECT_FALSE(recording.empty());
+  EXPECT_EQ(recording, readFile(file("joiner.rec")));
+}
+
 TEST_F(TwoPrograms, ADifferencePlantedOnOneSideIsReportedByBoth) {
   const std::uint16_t port = freePort();
   const Ends e = play(1200, port, port, "500 set P1X 100\n");
