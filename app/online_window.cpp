@@ -1,5 +1,7 @@
 #include "app/online_window.h"
 
+#include <SDL.h>
+
 #include "app/online_common.h"
 #include "comforts/pause_screen.h"
 #include "online/online_game.h"
@@ -12,6 +14,8 @@ namespace skyrend {
 namespace {
 
 using namespace online;
+
+constexpr std::uint32_t kCatchUpMs = 1000;
 
 // The online loop keeps the pace itself, with the game's time stretched to
 // even out the two machines.
@@ -64,13 +68,31 @@ Input readLocalInput(const WindowParts& parts, const WindowLayout& layout) {
   return Input(inputFromKeys(parts.keys) | clicks | (close ? bits::Escape : 0));
 }
 
-// A caption on a band of the window's own navy across the middle, so that
-// it reads over any picture.
-LabelControl notice(int y, int points, const std::string& text) {
-  LabelControl label = overlayCaption(200, y, 400, points * 2, points, 0xFFFF00, "   " + text);
-  label.opaque = true;
-  label.backColor = WindowLayout{}.backColor;
-  return label;
+// Captions stand where their text begins: one is centred on the canvas by
+// its width at about half an em a character.
+LabelControl centred(int y, int points, const std::string& text) {
+  const int em = points * 96 / 72;
+  const int width = int(text.size()) * em / 2;
+  return overlayCaption(kCanvasW / 2 - width / 2, y, width + em, em + em / 2, points, 0xFFFF00,
+                        text);
+}
+
+// Lines of text on a band of the window's own navy across the middle, so
+// that they read over any picture.
+std::vector<LabelControl> notice(const std::vector<std::string>& lines) {
+  constexpr int kTop = 250;
+  LabelControl band = overlayCaption(180, kTop - 10, 440, 0, 12, 0, "");
+  band.opaque = true;
+  band.backColor = WindowLayout{}.backColor;
+  std::vector<LabelControl> labels{band};
+  int y = kTop;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int points = i == 0 ? 24 : 13;
+    labels.push_back(centred(y, points, lines[i]));
+    y += points * 96 / 72 + 14;
+  }
+  labels.front().h = y - kTop + 10;
+  return labels;
 }
 
 // Until the game begins: a dark window that says what it waits for. Esc or
@@ -82,7 +104,7 @@ class WaitingPicture {
     const std::string where = options.hostPort
                                   ? "UDP port " + std::to_string(*options.hostPort)
                                   : options.joinHost + ":" + std::to_string(options.joinPort);
-    layout_.overlay = {notice(250, 24, "waiting for partner"), notice(298, 13, where)};
+    layout_.overlay = notice({"waiting for partner", where});
   }
   bool frame() {
     bool giveUp = false;
@@ -100,6 +122,21 @@ class WaitingPicture {
   WindowLayout layout_;
 };
 
+// The game has ended here at a step both sides know: the partner gets this
+// side's last inputs, so that its game ends at the same step, then a
+// goodbye.
+void letPartnerCatchUp(RollbackSession& session, OnlineGame& online) {
+  const std::uint32_t until = monotonicMs() + kCatchUpMs;
+  while (session.running() && session.partnerHolds() < session.currentStep() &&
+         std::int32_t(until - monotonicMs()) > 0) {
+    const std::uint32_t now = monotonicMs();
+    session.poll(now);
+    for (const Request& r : session.advance(0, now)) online.carryOut(r, session);
+    SDL_Delay(1);
+  }
+  session.leave();
+}
+
 }  // namespace
 
 int runOnlineInWindow(const Options& options, WindowParts parts, const std::string& version) {
@@ -116,21 +153,24 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
   // What the window shows: the game's own layout, and the notice of a
   // silent partner over it (never in the game's state, which both share).
   WindowLayout shown;
-  const LabelControl silent = notice(250, 24, "waiting for partner");
+  const std::vector<LabelControl> silent = notice({"waiting for partner"});
   for (;;) {
     const Input local = readLocalInput(parts, game.form);
     const std::uint32_t now = monotonicMs();
     session.poll(now);
-    if (!session.running()) break;
     for (const Request& r : session.advance(local, now)) side.online.carryOut(r, session);
-    // The game ends (Esc on either side, a window closed) once no guess
-    // is left that could undo it.
-    if (game.ended && session.confirmedInputs() >= session.currentStep()) {
-      session.leave();
-      break;
+    // The game ends (Esc on either side, a window closed) once no guess is
+    // left that could undo it, or when the partner, whose game it ended
+    // first, has gone.
+    if (game.ended && (session.confirmedInputs() >= session.currentStep() || !session.running())) {
+      letPartnerCatchUp(session, side.online);
+      parts.display.RestoreDisplayMode();
+      return 0;
     }
+    if (!session.running()) break;
     shown = game.form;
-    if (session.interrupted()) shown.overlay.push_back(silent);
+    if (session.interrupted())
+      shown.overlay.insert(shown.overlay.end(), silent.begin(), silent.end());
     parts.display.show(game.BACK, shown);
     parts.pacer.stretchNext(session.slowdown());
     parts.pacer.pace();

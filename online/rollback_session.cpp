@@ -48,9 +48,18 @@ void RollbackSession::poll(std::uint32_t nowMs) {
   }
   // A link closed by the partner's side needs no timeout to be noticed.
   if (transport_.connected()) wasConnected_ = true;
-  if (wasConnected_ && !transport_.connected() && running()) state_ = SessionState::PartnerLeft;
+  if (wasConnected_ && !transport_.connected()) partnerGone_ = true;
+  if (firstWrong_ == kNone) endIfPartnerLeftAndPlayedOut();
   judgeSilence(nowMs);
   if (running()) collectFinalHashes();
+}
+
+// A partner who has left has sent its last inputs first: the steps they
+// reach are still played (its game ended at the last of them, and so does
+// this side's), and the session ends where they run out.
+void RollbackSession::endIfPartnerLeftAndPlayedOut() {
+  if (running() && partnerGone_ && current_ >= long(inputs_[std::size_t(remote_)].size()))
+    state_ = SessionState::PartnerLeft;
 }
 
 void RollbackSession::judgeSilence(std::uint32_t nowMs) {
@@ -74,7 +83,7 @@ void RollbackSession::handle(const Datagram& datagram, std::uint32_t nowMs) {
   } else if (auto* d = std::get_if<Desync>(&packet->message)) {
     desync(long(d->step), false);
   } else if (std::holds_alternative<Bye>(packet->message)) {
-    state_ = SessionState::PartnerLeft;
+    partnerGone_ = true;
   }
 }
 
@@ -123,8 +132,9 @@ const std::vector<Request>& RollbackSession::advance(Input local, std::uint32_t 
   if (!running()) return requests_;
   if (firstWrong_ < current_) rollBack();
   firstWrong_ = kNone;
+  endIfPartnerLeftAndPlayedOut();
   const long known = long(inputs_[std::size_t(remote_)].size());
-  if (current_ - known + 1 <= settings_.maxPrediction) playNewStep(local);
+  if (running() && current_ - known + 1 <= settings_.maxPrediction) playNewStep(local);
   evenOutTime(nowMs);
   sendInputs(nowMs);
   sendHashes();

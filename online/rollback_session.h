@@ -101,6 +101,7 @@ class RollbackSession {
   void sendHashes();
   void send(const Message& message, Delivery delivery);
   void judgeSilence(std::uint32_t nowMs);
+  void endIfPartnerLeftAndPlayedOut();
   void evenOutTime(std::uint32_t nowMs);
 
   Transport& transport_;
@@ -130,6 +131,7 @@ class RollbackSession {
 
   bool heard_ = false;
   bool wasConnected_ = false;
+  bool partnerGone_ = false;  // said goodbye or closed the link
   std::uint32_t lastHeardMs_ = 0;
   std::uint32_t partnerSentMs_ = 0;       // the partner's time in its last packet
   std::uint32_t partnerSentHeardMs_ = 0;  // when that packet arrived
