@@ -4,14 +4,16 @@
 #include <charconv>
 #include <limits>
 
+#include "services/whole_number.h"
+
 namespace skyrend {
 
 const char* const kUsage =
     "usage: skyrend [--windowed | --full-screen] [--seed N] [--record FILE | --replay FILE]\n"
     "       skyrend --headless [--seed N] [--step-ms MS] [--tick-base MS] [--script FILE]\n"
     "               [--steps N] [--shot STEP:FILE.png]... [--dump STEP:FILE.json]...\n"
-    "               [--sound-log FILE]\n"
-    "       skyrend --headless (--host [PORT] | --join HOST[:PORT]) [--net-delay N]\n"
+    "               [--sound-log FILE] [--real-window]\n"
+    "       skyrend [--headless] (--host [PORT] | --join HOST[:PORT]) [--net-delay N]\n"
     "               [--net-timeout S] [the options of a headless run]\n"
     "\n"
     "  --windowed          play in a window this time (the settings are kept as they are)\n"
@@ -27,8 +29,12 @@ const char* const kUsage =
     "  --shot STEP:FILE    save the window's picture after step STEP as PNG\n"
     "  --dump STEP:FILE    write the game state after step STEP as JSON\n"
     "  --sound-log FILE    write one line per sound operation: 'STEP cue F' or 'STEP mci C'\n"
+    "  --real-window       with --headless: show every step in a real window as well,\n"
+    "                      at the virtual clock's pace; shots are read back from it\n"
     "  --record FILE       save the game as a replay (in the window or headless)\n"
-    "  --replay FILE       play a saved replay back (in the window or headless)\n"
+    "  --replay FILE       play a saved replay back (in the window or headless); in the\n"
+    "                      window --dump and --shot work with it too (shots read back\n"
+    "                      from the window)\n"
     "  --host [PORT]       wait for a partner on UDP PORT (default 7777) and fly plane 1\n"
     "  --join HOST[:PORT]  join the game hosted there and fly plane 2\n"
     "  --net-delay N       steps before an input takes effect online, 0 to 6 (default 2)\n"
@@ -39,16 +45,13 @@ const char* const kUsage =
 namespace {
 
 template <typename T>
-T parseWhole(const std::string& option, const std::string& text, T min, T max) {
-  unsigned long long v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || p != end || v < static_cast<unsigned long long>(min) ||
-      v > static_cast<unsigned long long>(max)) {
+T optionWhole(const std::string& option, const std::string& text, T min, T max) {
+  T v{};
+  if (!parseWhole(text, v, min, max)) {
     throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " +
                      std::to_string(max) + ", not '" + text + "'");
   }
-  return static_cast<T>(v);
+  return v;
 }
 
 StepFile parseStepFile(const std::string& option, const std::string& text) {
@@ -56,7 +59,7 @@ StepFile parseStepFile(const std::string& option, const std::string& text) {
   if (colon == std::string::npos || colon + 1 == text.size()) {
     throw UsageError(option + " takes STEP:FILE, not '" + text + "'");
   }
-  return {parseWhole<long>(option, text.substr(0, colon), 0, std::numeric_limits<long>::max()),
+  return {optionWhole<long>(option, text.substr(0, colon), 0, std::numeric_limits<long>::max()),
           text.substr(colon + 1)};
 }
 
@@ -68,7 +71,7 @@ void parseJoin(const std::string& text, Options& o) {
   if (colon != std::string::npos &&
       (bracketed ? text[colon - 1] == ']' : text.find(':') == colon)) {
     host = text.substr(0, colon);
-    o.joinPort = parseWhole<std::uint16_t>("--join", text.substr(colon + 1), 1, 65535);
+    o.joinPort = optionWhole<std::uint16_t>("--join", text.substr(colon + 1), 1, 65535);
   }
   if (bracketed && host.size() >= 2 && host.back() == ']') host = host.substr(1, host.size() - 2);
   if (host.empty()) throw UsageError("--join takes HOST[:PORT], not '" + text + "'");
@@ -77,9 +80,16 @@ void parseJoin(const std::string& text, Options& o) {
 
 }  // namespace
 
+bool shotWanted(const Options& o, long step) {
+  for (const StepFile& s : o.shots) {
+    if (s.step == step) return true;
+  }
+  return false;
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
-  std::string headlessOnly;  // the last option given that needs --headless
+  std::vector<std::string> headlessOnly;  // options given that need --headless
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
@@ -88,7 +98,7 @@ Options parseOptions(const std::vector<std::string>& args) {
                                                      "--join", "--net-delay", "--net-timeout"};
       if (std::find(std::begin(kAlsoInTheWindow), std::end(kAlsoInTheWindow), a) ==
           std::end(kAlsoInTheWindow))
-        headlessOnly = a;
+        headlessOnly.push_back(a);
       return args[++i];
     };
     if (a == "--help" || a == "-h")
@@ -97,20 +107,22 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.version = true;
     else if (a == "--headless")
       o.headless = true;
+    else if (a == "--real-window")
+      o.realWindow = true;
     else if (a == "--windowed")
       o.windowed = true;
     else if (a == "--full-screen")
       o.fullScreen = true;
     else if (a == "--seed")
-      o.seed = parseWhole<std::uint64_t>(a, value(), 0, std::numeric_limits<std::uint64_t>::max());
+      o.seed = optionWhole<std::uint64_t>(a, value(), 0, std::numeric_limits<std::uint64_t>::max());
     else if (a == "--step-ms")
-      o.stepMs = parseWhole<std::uint32_t>(a, value(), 0, 1000000);
+      o.stepMs = optionWhole<std::uint32_t>(a, value(), 0, 1000000);
     else if (a == "--tick-base")
-      o.tickBase = parseWhole<std::uint32_t>(a, value(), 0, 4294967295u);
+      o.tickBase = optionWhole<std::uint32_t>(a, value(), 0, 4294967295u);
     else if (a == "--script")
       o.scriptFile = value();
     else if (a == "--steps")
-      o.steps = parseWhole<long>(a, value(), 0, std::numeric_limits<long>::max());
+      o.steps = optionWhole<long>(a, value(), 0, std::numeric_limits<long>::max());
     else if (a == "--shot")
       o.shots.push_back(parseStepFile(a, value()));
     else if (a == "--dump")
@@ -124,19 +136,24 @@ Options parseOptions(const std::vector<std::string>& args) {
     else if (a == "--host") {
       // The port is optional: a next word that is not an option is it.
       const bool portGiven = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
-      o.hostPort = portGiven ? parseWhole<std::uint16_t>(a, args[++i], 1, 65535) : kDefaultPort;
+      o.hostPort = portGiven ? optionWhole<std::uint16_t>(a, args[++i], 1, 65535) : kDefaultPort;
     } else if (a == "--join")
       parseJoin(value(), o);
     else if (a == "--net-delay")
-      o.netDelay = parseWhole<int>(a, value(), 0, 6);
+      o.netDelay = optionWhole<int>(a, value(), 0, 6);
     else if (a == "--net-timeout")
-      o.netTimeoutMs = 1000 * parseWhole<std::uint32_t>(a, value(), 1, 3600);
+      o.netTimeoutMs = 1000 * optionWhole<std::uint32_t>(a, value(), 1, 3600);
     else
       throw UsageError("unknown option '" + a + "'");
   }
-  if (!headlessOnly.empty() && !o.headless && !o.help && !o.version) {
-    throw UsageError(headlessOnly + " needs --headless");
+  // A replay in the window can be dumped and shot too: the tests compare
+  // what the window shows with the headless run.
+  for (const std::string& a : headlessOnly) {
+    const bool ofAReplay = !o.replay.empty() && (a == "--dump" || a == "--shot");
+    if (!o.headless && !o.help && !o.version && !ofAReplay)
+      throw UsageError(a + " needs --headless");
   }
+  if (o.realWindow && !o.headless) throw UsageError("--real-window needs --headless");
   if (o.hostPort && !o.joinHost.empty()) throw UsageError("--host and --join exclude each other");
   if (o.online() && !o.replay.empty()) throw UsageError("--replay plays alone, not online");
   if (o.online() && !o.headless && !o.record.empty())

@@ -17,6 +17,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool realWindow = false;  // headless, but every step shown in a real window too
   bool windowed = false;
   bool fullScreen = false;
   std::optional<std::uint64_t> seed;
@@ -43,6 +44,9 @@ constexpr std::uint16_t kDefaultPort = 7777;
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Whether a shot is asked for after `step`.
+bool shotWanted(const Options& o, long step);
 
 // Throws UsageError with a one-line reason for anything it cannot take.
 Options parseOptions(const std::vector<std::string>& args);

@@ -22,7 +22,6 @@ class SdlComforts : public Comforts {
 
   const Settings& settings() const override { return running_; }
   void change(const Settings& s) override;
-  int takeKeyPress() override { return input_.takeKeyPress(); }
   std::string keyName(int scancode) override { return scancodeName(scancode); }
   void toggleFullScreen();
 

@@ -49,7 +49,7 @@ constexpr Input kBothFire = bits::Fire;
 // Plays from the title into stage 4's boss; returns the step reached.
 long reachBossScene(Side& side) {
   long step = 0;
-  for (; side.g.screen != Screen::Play; ++step)
+  for (; side.g.screen() != Screen::Play; ++step)
     side.online.playStep(step, {step == 190 ? bits::ClickCM2 : Input(0), 0});
   Game& g = side.g;
   g.Stage = 3;

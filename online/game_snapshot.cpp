@@ -8,7 +8,7 @@ namespace skyrend::online {
 void saveGame(const Game& g, GameSnapshot& out) {
   out.state = static_cast<const GameState&>(g);
   out.rnd = g.rnd;
-  out.screen = g.screen;
+  out.screens = g.screens;
   out.ended = g.ended;
   out.tickerEnabled = g.tickerEnabled;
   out.fallIteration = g.fallIteration;
@@ -21,19 +21,21 @@ void saveGame(const Game& g, GameSnapshot& out) {
   out.optionsPressed = g.pause.optionsPressed;
   out.pauseSince = g.pause.since;
   out.pauseBehindMs = g.pause.behindMs;
-  out.optionsReturnTo = g.options.returnTo;
+  out.pauseStops = g.pause.stops;
   out.optionsRow = g.options.row;
   out.optionsBinding = g.options.binding;
   out.optionsHeld = g.options.held;
   out.optionsButtonsShown = g.options.buttonsShown;
+  out.optionsCoveredOverlay = g.options.coveredOverlay;
   out.form = g.form;
 }
 
 void loadGame(Game& g, const GameSnapshot& in) {
   static_cast<GameState&>(g) = in.state;
   g.rnd = in.rnd;
-  g.screen = in.screen;
-  g.nextScreen.reset();  // asked for and carried out within one step
+  // A change of screens is asked for and carried out within one step: none
+  // is pending between steps.
+  g.screens = in.screens;
   g.ended = in.ended;
   g.tickerEnabled = in.tickerEnabled;
   g.fallIteration = in.fallIteration;
@@ -46,11 +48,12 @@ void loadGame(Game& g, const GameSnapshot& in) {
   g.pause.optionsPressed = in.optionsPressed;
   g.pause.since = in.pauseSince;
   g.pause.behindMs = in.pauseBehindMs;
-  g.options.returnTo = in.optionsReturnTo;
+  g.pause.stops = in.pauseStops;
   g.options.row = in.optionsRow;
   g.options.binding = in.optionsBinding;
   g.options.held = in.optionsHeld;
   g.options.buttonsShown = in.optionsButtonsShown;
+  g.options.coveredOverlay = in.optionsCoveredOverlay;
   g.form = in.form;
 }
 
@@ -153,7 +156,8 @@ std::uint64_t hashSnapshot(const GameSnapshot& s) {
   Fnv1a h;
   addState(h, s.state);
   h.add(s.rnd.state());
-  h.add(s.screen);
+  h.add(std::uint64_t(s.screens.depth()));
+  for (const Screen screen : s.screens.bottomUp()) h.add(screen);
   h.add(s.ended);
   h.add(s.tickerEnabled);
   h.add(std::int32_t(s.fallIteration));
@@ -166,11 +170,13 @@ std::uint64_t hashSnapshot(const GameSnapshot& s) {
   h.add(s.optionsPressed);
   h.add(s.pauseSince);
   h.add(s.pauseBehindMs);
-  h.add(s.optionsReturnTo);
+  h.add(std::int32_t(s.pauseStops));
   h.add(std::int32_t(s.optionsRow));
   h.add(s.optionsBinding);
   h.add(s.optionsHeld);
   h.add(s.optionsButtonsShown);
+  h.add(std::uint64_t(s.optionsCoveredOverlay.size()));
+  for (const LabelControl& l : s.optionsCoveredOverlay) h.add(l);
   addForm(h, s.form);
   return h.value();
 }

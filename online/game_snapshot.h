@@ -7,6 +7,7 @@
 // after a load redraw it (the frozen frame of a pause likewise).
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "shell/game.h"
 
@@ -15,7 +16,7 @@ namespace skyrend::online {
 struct GameSnapshot {
   GameState state;
   Random rnd;
-  Screen screen = Screen::Title;
+  ScreenStack screens;
   bool ended = false;
   bool tickerEnabled = false;
   int fallIteration = 0;
@@ -26,11 +27,12 @@ struct GameSnapshot {
   bool pauseKeyHeld = false, pausePressed = false;
   bool optionsKeyHeld = false, optionsPressed = false;
   std::uint32_t pauseSince = 0, pauseBehindMs = 0;
-  Screen optionsReturnTo = Screen::Title;
+  int pauseStops = 0;
   int optionsRow = 0;
   bool optionsBinding = false;
   std::array<bool, 256> optionsHeld{};
   bool optionsButtonsShown = false;
+  std::vector<LabelControl> optionsCoveredOverlay;
   // Captions and what is visible: the title's buttons take clicks only
   // while shown.
   WindowLayout form;

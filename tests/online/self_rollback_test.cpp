@@ -97,7 +97,7 @@ TEST_P(SelfRollback, StepsPlayedAgainAfterALoadReachTheSameStatesAndPicture) {
     ++rollbacks;
   }
   EXPECT_GT(rollbacks, steps / 10);
-  EXPECT_EQ(peer.g.screen, GetParam().last);
+  EXPECT_EQ(peer.g.screen(), GetParam().last);
 }
 
 INSTANTIATE_TEST_SUITE_P(
