@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <optional>
+
 #include "app/online_common.h"
+#include "app/replay.h"
 #include "comforts/pause_screen.h"
 #include "online/online_game.h"
 #include "online/online_input.h"
@@ -59,14 +65,23 @@ Input clickBit(Button b) {
   return 0;
 }
 
-// This side's keys and clicks; closing the window counts as Esc.
-Input readLocalInput(const WindowParts& parts, const WindowLayout& layout) {
-  Input clicks = 0;
-  bool close = false;
-  parts.events.processPending(
-      layout, [&](Button b) { clicks |= clickBit(b); }, [&] { close = true; });
-  return Input(inputFromKeys(parts.keys) | clicks | (close ? bits::Escape : 0));
-}
+// This side's keys, and its clicks and a close request (which counts as
+// Esc) since the last step it played: a frame that waits for the partner
+// plays no step, and what happened once must not be lost with it.
+class LocalInput {
+ public:
+  explicit LocalInput(const WindowParts& parts) : parts_(parts) {}
+  Input read(const WindowLayout& layout) {
+    parts_.events.processPending(
+        layout, [&](Button b) { once_ |= clickBit(b); }, [&] { once_ |= bits::Escape; });
+    return Input(inputFromKeys(parts_.keys) | once_);
+  }
+  void played() { once_ = 0; }
+
+ private:
+  const WindowParts& parts_;
+  Input once_ = 0;
+};
 
 // Captions stand where their text begins: one is centred on the canvas by
 // its width at about half an em a character.
@@ -122,6 +137,50 @@ class WaitingPicture {
   WindowLayout layout_;
 };
 
+// The recording of an online game: the steps both sides' inputs are known
+// for, as the headless services would have held them, up to the step the
+// game ended in. Both sides write the same file.
+class ConfirmedRecording {
+ public:
+  ConfirmedRecording(const std::string& file, std::uint64_t seed, std::uint32_t tickBase)
+      : out_(file), writer_(out_, seed, tickBase, Settings{}), tickBase_(tickBase) {}
+  bool open() const { return bool(out_); }
+
+  void catchUp(const RollbackSession& session, long upTo) {
+    const long end = std::min({session.confirmedInputs(), session.currentStep(), upTo});
+    for (; next_ < end; ++next_) {
+      ScriptedKeys keys;
+      ScriptedEvents events;
+      const VirtualClock clock(stepTime(tickBase_, next_));
+      applyInputs({session.confirmedInput(0, next_), session.confirmedInput(1, next_)}, keys,
+                  events);
+      writer_.step(captureReplayStep(clock, keys, events, 0));
+    }
+  }
+  // False, said on stderr, if the file could not be written.
+  bool finish(const std::string& file) {
+    writer_.finish();
+    if (!writer_.failed()) return true;
+    sayOnline("cannot write the replay " + file + ": " + writer_.error());
+    return false;
+  }
+
+ private:
+  std::ofstream out_;
+  ReplayWriter writer_;
+  std::uint32_t tickBase_;
+  long next_ = 0;
+};
+
+// The step the game ended in: the first whose saved state before it is
+// still running, looking back from the present.
+long endingStep(const OnlineGame& online, long current) {
+  for (long step = current - 1; step > current - long(OnlineGame::kSlots) && step >= 0; --step) {
+    if (!online.saved(step).ended) return step;
+  }
+  return current - 1;
+}
+
 // The game has ended here at a step both sides know: the partner gets this
 // side's last inputs, so that its game ends at the same step, then a
 // goodbye.
@@ -152,22 +211,42 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
   RollbackSession session(transport, sessionSettings(options, greeting));
   // What the window shows: the game's own layout, and the notice of a
   // silent partner over it (never in the game's state, which both share).
+  std::optional<ConfirmedRecording> recording;
+  if (!options.record.empty()) {
+    recording.emplace(options.record, greeting.seed, options.tickBase);
+    if (!recording->open()) sayOnline("cannot write the replay " + options.record);
+  }
+  // Steps after the one the game ended in (as far as it is known) are
+  // played on, while the partner catches up, but not recorded.
+  auto record = [&] {
+    if (!recording) return;
+    recording->catchUp(session,
+                       game.ended ? endingStep(side.online, session.currentStep()) + 1 : LONG_MAX);
+  };
+  auto finishRecording = [&](int code) {
+    if (recording && !recording->finish(options.record) && code == 0) return 1;
+    return code;
+  };
+  LocalInput localInput(parts);
   WindowLayout shown;
   const std::vector<LabelControl> silent = notice({"waiting for partner"});
   for (;;) {
-    const Input local = readLocalInput(parts, game.form);
+    const Input local = localInput.read(game.form);
     const std::uint32_t now = monotonicMs();
     session.poll(now);
     for (const Request& r : session.advance(local, now)) side.online.carryOut(r, session);
+    if (session.advanced()) localInput.played();
     // The game ends (Esc on either side, a window closed) once no guess is
     // left that could undo it, or when the partner, whose game it ended
     // first, has gone.
     if (game.ended && (session.confirmedInputs() >= session.currentStep() || !session.running())) {
+      record();
       letPartnerCatchUp(session, side.online);
       parts.display.RestoreDisplayMode();
-      return 0;
+      return finishRecording(0);
     }
     if (!session.running()) break;
+    record();
     shown = game.form;
     if (session.interrupted())
       shown.overlay.insert(shown.overlay.end(), silent.begin(), silent.end());
@@ -175,8 +254,9 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
     parts.pacer.stretchNext(session.slowdown());
     parts.pacer.pace();
   }
+  record();
   parts.display.RestoreDisplayMode();
-  return reportSessionEnd(session);
+  return finishRecording(reportSessionEnd(session));
 }
 
 }  // namespace skyrend

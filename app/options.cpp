@@ -156,8 +156,6 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (o.realWindow && !o.headless) throw UsageError("--real-window needs --headless");
   if (o.hostPort && !o.joinHost.empty()) throw UsageError("--host and --join exclude each other");
   if (o.online() && !o.replay.empty()) throw UsageError("--replay plays alone, not online");
-  if (o.online() && !o.headless && !o.record.empty())
-    throw UsageError("recording an online game needs --headless for now");
   if (o.windowed && o.fullScreen)
     throw UsageError("--windowed and --full-screen exclude each other");
   if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {

@@ -59,7 +59,6 @@ TEST(Options, OnlinePlayHostsOrJoins) {
       {"--join", "a:70000"},
       {"--headless", "--net-delay", "7"},
       {"--host", "--replay", "r.txt"},
-      {"--host", "--record", "r.txt"},  // recording online needs --headless for now
   };
   for (const auto& args : bad) EXPECT_THROW(parseOptions(args), UsageError) << args[1];
   struct Case {
