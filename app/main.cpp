@@ -59,11 +59,13 @@ int runHeadless(Options options) {
   return runner.run();
 }
 
-// The settings file's and the command line's settings: what is kept, and
-// what this run uses. A line the file cannot give is said on stderr.
+// The settings file's and the command line's settings: what the file gave,
+// and what this run uses. A line the file cannot give, or a file that
+// cannot be read at all, is said on stderr.
 struct StartSettings {
   std::filesystem::path file;
-  Settings kept, running;
+  LoadedSettings loaded;
+  Settings running;
 };
 
 // What --windowed and --full-screen choose for this run.
@@ -78,9 +80,17 @@ StartSettings readSettings(const Options& options) {
   if (const std::filesystem::path folder = settingsFolder(); !folder.empty())
     s.file = folder / "settings.ini";
   std::vector<std::string> problems;
-  if (!s.file.empty()) s.kept = loadSettings(s.file, problems);
+  if (!s.file.empty()) {
+    removeStaleTemporaries(s.file);
+    s.loaded = readSettingsFile(s.file, problems);
+  }
   for (const std::string& p : problems) std::fprintf(stderr, "skyrend: %s\n", p.c_str());
-  s.running = withCommandLine(s.kept, options);
+  if (!s.loaded.unreadable.empty())
+    std::fprintf(stderr,
+                 "skyrend: cannot read the settings in %s (%s): playing with the defaults, and "
+                 "changes are kept for this run only\n",
+                 s.file.string().c_str(), s.loaded.unreadable.c_str());
+  s.running = withCommandLine(s.loaded.settings, options);
   return s;
 }
 
@@ -93,12 +103,13 @@ struct WindowServices {
         session(SdlSession::Mode::Game),
         input(settings.file.empty() ? settings.file
                                     : settings.file.parent_path() / "gamecontrollerdb.txt"),
-        keys(&input),
+        keys(input),
         events(&input),
         pictures(folder),
         sound(folder),
         display(!settings.running.fullScreen),
-        comforts(keep ? settings.file : std::filesystem::path(), settings.kept, settings.running,
+        comforts(KeptSettings(keep ? settings.file : std::filesystem::path(), settings.loaded,
+                              settings.running),
                  display, sound, input) {}
   std::filesystem::path folder;
   SdlSession session;
@@ -139,8 +150,12 @@ void takeReplayPictures(const Options& options, Game& game, SdlDisplay& display,
 
 int replayInWindow(const Options& options) {
   Replay replay = openReplay(options.replay);
-  StartSettings settings = readSettings(options);
-  settings.kept = replay.settings;
+  // The player's settings file is neither read nor written: the replay
+  // plays with its own.
+  StartSettings settings;
+  if (const std::filesystem::path folder = settingsFolder(); !folder.empty())
+    settings.file = folder / "settings.ini";
+  settings.loaded.settings = replay.settings;
   settings.running = withCommandLine(replay.settings, options);
   WindowServices sv(settings, false);
   WindowReplayer replayer(std::move(replay), sv.pacer);
