@@ -11,7 +11,6 @@
 #include "app/online_common.h"
 #include "app/state_access.h"
 #include "online/game_snapshot.h"
-#include "online/handshake.h"
 #include "online/online_game.h"
 #include "online/online_input.h"
 #include "online/rollback_session.h"
