@@ -157,7 +157,7 @@ std::uint64_t hashSnapshot(const GameSnapshot& s) {
   addState(h, s.state);
   h.add(s.rnd.state());
   h.add(std::uint64_t(s.screens.depth()));
-  for (const Screen screen : s.screens.bottomUp()) h.add(screen);
+  for (const Screen screen : s.screens.bottomToTop()) h.add(screen);
   h.add(s.ended);
   h.add(s.tickerEnabled);
   h.add(std::int32_t(s.fallIteration));
