@@ -228,7 +228,10 @@ int runOnlineHeadless(const Options& options, const std::vector<ScriptAction>& s
     applyInputs(side.confirmed(step), runner.keys(), runner.events());
   };
   runner.run();
-  if (exitCode == 0) side.finish(runner.step());
+  // The partner needs this side's inputs of every step played here: up to
+  // the step limit, or through the step the game ended in.
+  const long played = runner.game().ended ? runner.step() + 1 : runner.step();
+  if (exitCode == 0) side.finish(played);
   return exitCode;
 }
 
