@@ -196,14 +196,17 @@ EMSCRIPTEN_KEEPALIVE const char* skyrend_labels() {
   out << '[';
   const WindowLayout& f = web->game->form;
   const char* comma = "";
-  auto box = [&](const LabelControl& l) {
+  // `over`: a caption over the canvas, which the page must always show (the
+  // status line's labels may lie under the canvas, as on the desktop).
+  auto box = [&](const LabelControl& l, bool over) {
     if (!l.visible) return;
     out << comma << "{\"x\":" << l.x << ",\"y\":" << l.y << ",\"w\":" << l.w << ",\"h\":" << l.h
-        << ",\"colour\":" << l.textColor << ",\"text\":" << (l.caption.empty() ? 0 : 1) << '}';
+        << ",\"colour\":" << l.textColor << ",\"over\":" << (over ? 1 : 0)
+        << ",\"text\":" << (l.caption.empty() ? 0 : 1) << '}';
     comma = ",";
   };
-  for (const LabelControl* l : {&f.LABEL1, &f.Label3, &f.Label4}) box(*l);
-  for (const LabelControl& l : f.overlay) box(l);
+  for (const LabelControl* l : {&f.LABEL1, &f.Label3, &f.Label4}) box(*l, false);
+  for (const LabelControl& l : f.overlay) box(l, true);
   out << ']';
   json = out.str();
   return json.c_str();

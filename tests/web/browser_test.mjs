@@ -216,8 +216,8 @@ async function sameBits(replayName, steps) {
     if (differ) console.log(`     differing pixels lie within ${box.join(',')}`);
     check(differ === 0 && pixels.length === expected.length,
           `${replayName} step ${target}: the canvas is pixel-identical outside ${labels.length} labels (${differ} bytes differ)`);
-    const blank = labels.filter((l) => l.text && captionPixels(pixels, l) < 8);
-    check(blank.length === 0, `${replayName} step ${target}: every caption's box holds its text` +
+    const blank = labels.filter((l) => l.over && l.text && captionPixels(pixels, l) < 8);
+    check(blank.length === 0, `${replayName} step ${target}: every caption over the canvas holds its text` +
           (blank.length ? ` (${blank.length} empty, the first at ${blank[0].x},${blank[0].y})` : ''));
     if (target === steps[1]) await page.screenshot({ path: path.join(outDir, 'replay.png') });
   }
