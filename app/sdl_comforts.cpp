@@ -30,6 +30,7 @@ void SdlComforts::apply() {
   display_.setFullScreen(running_.fullScreen);
   display_.setScaling(running_.scaling);
   sound_.setVolumes(running_.musicVolume, running_.cueVolume, running_.mute);
+  sound_.setMusicLoops(running_.musicLoops);
   input_.setKeys(running_);
 }
 

@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   }
   w.liveKeys.listen();
   w.liveEvents.listen("#screen");
+  w.display.followPointer("#screen");
   Keys& keys = w.replay ? static_cast<Keys&>(w.replayKeys) : w.liveKeys;
   Events& events = w.replay ? static_cast<Events&>(w.replayEvents) : w.liveEvents;
   std::uint64_t seed = timeOfDaySeed();

@@ -17,20 +17,43 @@ constexpr int kVolumeRows = 2;  // music, cues
 constexpr int kMuteRow = 2;
 constexpr int kWindowRow = 3;
 constexpr int kScalingRow = 4;
-constexpr int kFirstKeyRow = 5;
+constexpr int kMusicRow = 5;
+constexpr int kCaptionsRow = 6;
+constexpr int kFirstKeyRow = 7;
 constexpr int kBackRow = kFirstKeyRow + 2 * kControls;
 constexpr int kRows = kBackRow + 1;
 constexpr int kVolumeStep = 5;
 
 constexpr int kPanelX = 110, kPanelY = 70, kPanelW = 580, kPanelH = 510;
-constexpr int kRowTop = 118, kRowH = 26;
+constexpr int kRowTop = 118, kRowH = 23;
 constexpr int kNameX = 140, kValueX = 450;
 constexpr int kBarW = 120;
 
-const char* const kRowNames[kFirstKeyRow] = {"音乐音量  Music volume", "音效音量  Sound volume",
-                                             "静音  Mute", "画面  Display", "缩放  Scaling"};
-const char* const kControlNames[kControls] = {"上  Up", "下  Down", "左  Left", "右  Right",
-                                              "开火  Fire"};
+// Each caption in the usual words and in English alone.
+struct Words {
+  const char* usual;
+  const char* english;
+};
+const Words kRowNames[kFirstKeyRow] = {
+    {"音乐音量  Music volume", "Music volume"},
+    {"音效音量  Sound volume", "Sound volume"},
+    {"静音  Mute", "Mute"},
+    {"画面  Display", "Display"},
+    {"缩放  Scaling", "Scaling"},
+    {"音乐  Music", "Music"},
+    {"文字  Captions", "Captions"},
+};
+const Words kControlNames[kControls] = {{"上  Up", "Up"},
+                                        {"下  Down", "Down"},
+                                        {"左  Left", "Left"},
+                                        {"右  Right", "Right"},
+                                        {"开火  Fire", "Fire"}};
+const Words kPlayerNames[2] = {{"玩家一 P1  ", "P1  "}, {"玩家二 P2  ", "P2  "}};
+// Each choice of language in its own words, so that a player who reads only
+// one of them finds it.
+const char* const kCaptionChoices[3] = {"中文", "English", "中文 + English"};
+
+const char* say(Game& g, const Words& w) { return words(g, w.usual, w.english); }
 
 // Keys the screen is worked with: either player's flying keys move and
 // change, fire or Enter chooses, Backspace or O goes back. A pad drives the
@@ -87,6 +110,10 @@ void adjust(Settings& s, int row, int direction) {
     s.fullScreen = !s.fullScreen;
   } else if (row == kScalingRow) {
     s.scaling = s.scaling == Scaling::Fit ? Scaling::Whole : Scaling::Fit;
+  } else if (row == kMusicRow) {
+    s.musicLoops = !s.musicLoops;
+  } else if (row == kCaptionsRow) {
+    s.captions = Captions((int(s.captions) + 3 + direction) % 3);
   }
 }
 
@@ -123,23 +150,30 @@ std::string valueText(Game& g, int row) {
     case 1:
       return std::to_string(s.cueVolume) + "%";
     case kMuteRow:
-      return s.mute ? "开  On" : "关  Off";
+      return s.mute ? words(g, "开  On", "On") : words(g, "关  Off", "Off");
     case kWindowRow:
-      return s.fullScreen ? "全屏  Full screen" : "窗口  Window";
+      return s.fullScreen ? words(g, "全屏  Full screen", "Full screen")
+                          : words(g, "窗口  Window", "Window");
     case kScalingRow:
-      return s.scaling == Scaling::Fit ? "适应屏幕  Fit" : "整数倍  Whole multiples";
+      return s.scaling == Scaling::Fit ? words(g, "适应屏幕  Fit", "Fit")
+                                       : words(g, "整数倍  Whole multiples", "Whole multiples");
+    case kMusicRow:
+      return s.musicLoops ? words(g, "循环  Loop", "Loop") : words(g, "一次  Once", "Once");
+    case kCaptionsRow:
+      return kCaptionChoices[int(s.captions)];
     default:
       break;
   }
-  if (row == g.options.row && g.options.binding) return "请按键…  Press a key";
+  if (row == g.options.row && g.options.binding)
+    return words(g, "请按键…  Press a key", "Press a key");
   return g.comforts->keyName(keyOf(const_cast<Settings&>(s), row));
 }
 
-std::string rowName(int row) {
-  if (row < kFirstKeyRow) return kRowNames[row];
-  if (row == kBackRow) return "返回  Back";
+std::string rowName(Game& g, int row) {
+  if (row < kFirstKeyRow) return say(g, kRowNames[row]);
+  if (row == kBackRow) return words(g, "返回  Back", "Back");
   const int i = row - kFirstKeyRow;
-  return std::string(i < kControls ? "玩家一 P1  " : "玩家二 P2  ") + kControlNames[i % kControls];
+  return std::string(say(g, kPlayerNames[i / kControls])) + say(g, kControlNames[i % kControls]);
 }
 
 void draw(Game& g) {
@@ -151,7 +185,7 @@ void draw(Game& g) {
   const int top = g.form.backY;
   auto& labels = g.form.overlay;
   labels.clear();
-  labels.push_back(caption(300, top + 22, 300, 24, 0xFFFF00, "选项  OPTIONS"));
+  labels.push_back(caption(300, top + 22, 300, 24, 0xFFFF00, words(g, "选项  OPTIONS", "OPTIONS")));
   const Settings& s = g.comforts->settings();
   for (int row = 0; row < kRows; ++row) {
     const int y = kRowTop + row * kRowH;
@@ -165,15 +199,17 @@ void draw(Game& g) {
                 s.mute ? rgbPixel(128, 128, 128) : rgbPixel(255, 200, 0), 220);
     }
     const std::uint32_t colour = chosen ? 0xFFFFFF : 0xC8C8E6;
-    labels.push_back(caption(kNameX, top + y, 300, 11, colour, rowName(row)));
+    labels.push_back(caption(kNameX, top + y, 300, 11, colour, rowName(g, row)));
     if (row != kBackRow)
       labels.push_back(caption(kValueX, top + y, 230, 11, colour, valueText(g, row)));
   }
   labels.push_back(
       caption(kPanelX + 10, top + kPanelY + kPanelH - 42, kPanelW - 20, 10, 0xFFFF00,
-              "↑↓ 选择 select   ←→ 调整 change   Enter / 开火 fire / 手柄 A：确定 choose"));
+              words(g, "↑↓ 选择 select   ←→ 调整 change   Enter / 开火 fire / 手柄 A：确定 choose",
+                    "↑↓ select   ←→ change   Enter / fire / pad A: choose")));
   labels.push_back(caption(kPanelX + 10, top + kPanelY + kPanelH - 22, kPanelW - 20, 10, 0xFFFF00,
-                           "Backspace / O / 手柄 B：返回 back        Esc：退出 quit"));
+                           words(g, "Backspace / O / 手柄 B：返回 back        Esc：退出 quit",
+                                 "Backspace / O / pad B: back        Esc: quit")));
 }
 
 void closeOptions(Game& g) { g.nextScreen = g.options.returnTo; }

@@ -57,8 +57,9 @@ enum class Sheet : int {
   Button1,
   Button2,
   Button3,
+  KeyHelpEnglish,  // the key help in English alone, for the captions setting
 };
-constexpr int kSheets = 13;
+constexpr int kSheets = 14;
 
 constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
 
@@ -88,7 +89,7 @@ inline constexpr std::array<PictureFile, kPictureSlots> kPictureFiles = {{
 }};
 
 // By sheet: kSheetFiles[int(s)]. Sheets are drawn as mask-and-sprite pairs,
-// never keyed.
+// never keyed, except the English key help, drawn as its slot is.
 inline constexpr std::array<PictureFile, kSheets> kSheetFiles = {{
     {"SHEETS\\MYPLANE.bmp", 128, 270, kNoKey},
     {"SHEETS\\MYPLANEF.bmp", 150, 114, kNoKey},
@@ -103,6 +104,7 @@ inline constexpr std::array<PictureFile, kSheets> kSheetFiles = {{
     {"SHEETS\\CM1.bmp", 150, 50, kNoKey},
     {"SHEETS\\CM2.bmp", 150, 50, kNoKey},
     {"SHEETS\\CM3.bmp", 150, 50, kNoKey},
+    {"SHEETS\\GAMEKEYE.GIF", 380, 380, 0xFFFFFF},
 }};
 
 constexpr const PictureFile& pictureFile(Pic p) { return kPictureFiles[std::size_t(int(p) - 1)]; }

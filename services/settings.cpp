@@ -14,6 +14,8 @@ namespace skyrend {
 namespace {
 
 const char* const kControlNames[kControls] = {"up", "down", "left", "right", "fire"};
+constexpr int kCaptionChoices = 3;
+const char* const kCaptionNames[kCaptionChoices] = {"chinese", "english", "both"};
 
 // The settings file's name for a player's control: "p1-up" ... "p2-fire".
 std::string controlKey(int player, int control) {
@@ -60,6 +62,19 @@ std::string applyLine(Settings& s, const std::string& key, const std::string& va
     s.scaling = value == "fit" ? Scaling::Fit : Scaling::Whole;
     return "";
   }
+  if (key == "music") {
+    if (value != "loop" && value != "once") return "music takes loop or once";
+    s.musicLoops = value == "loop";
+    return "";
+  }
+  if (key == "captions") {
+    for (int c = 0; c < kCaptionChoices; ++c) {
+      if (value != kCaptionNames[c]) continue;
+      s.captions = Captions(c);
+      return "";
+    }
+    return "captions takes chinese, english or both";
+  }
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < kControls; ++c) {
       if (key != controlKey(p, c)) continue;
@@ -90,6 +105,8 @@ Settings keepChanges(Settings kept, const Settings& before, const Settings& afte
   take(kept.mute, before.mute, after.mute);
   take(kept.fullScreen, before.fullScreen, after.fullScreen);
   take(kept.scaling, before.scaling, after.scaling);
+  take(kept.musicLoops, before.musicLoops, after.musicLoops);
+  take(kept.captions, before.captions, after.captions);
   take(kept.keys, before.keys, after.keys);
   return kept;
 }
@@ -124,7 +141,9 @@ std::string formatSettings(const Settings& s) {
       << "music-volume = " << s.musicVolume << "\ncue-volume = " << s.cueVolume
       << "\nmute = " << (s.mute ? "yes" : "no")
       << "\nfull-screen = " << (s.fullScreen ? "yes" : "no")
-      << "\nscaling = " << (s.scaling == Scaling::Fit ? "fit" : "whole") << '\n';
+      << "\nscaling = " << (s.scaling == Scaling::Fit ? "fit" : "whole")
+      << "\nmusic = " << (s.musicLoops ? "loop" : "once")
+      << "\ncaptions = " << kCaptionNames[int(s.captions)] << '\n';
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < kControls; ++c)
       out << controlKey(p, c) << " = " << s.keys[std::size_t(p)][std::size_t(c)] << '\n';

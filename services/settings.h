@@ -12,6 +12,10 @@ namespace skyrend {
 
 enum class Scaling { Fit, Whole };
 
+// The language of the game's own words: the status line, the pause and
+// options screens, the key help. Chinese is the game as it always was.
+enum class Captions { Chinese, English, Both };
+
 // A player's controls, in the order the options screen lists them.
 enum class Control { Up, Down, Left, Right, Fire };
 constexpr int kControls = 5;
@@ -23,6 +27,8 @@ struct Settings {
   bool mute = false;
   bool fullScreen = true;
   Scaling scaling = Scaling::Fit;
+  bool musicLoops = true;  // a track that ends starts again; else each plays once
+  Captions captions = Captions::Chinese;
   // Arrows and left Ctrl (right Ctrl fires too while left Ctrl is bound);
   // W S A D and J.
   std::array<ControlKeys, 2> keys = {ControlKeys{82, 81, 80, 79, 224},

@@ -56,6 +56,7 @@ void indexKeyedPictures(Game& g) {
     const PictureFile& f = pictureFile(Pic(slot));
     if (f.key != kNoKey) indexKeyedRuns(g.pics[Pic(slot)], f.key);
   }
+  indexKeyedRuns(g.pics.KeyHelpEnglish, sheetFile(Sheet::KeyHelpEnglish).key);
 }
 
 void placeFirstFormation(Game& g, const std::array<Single, 3>& column) {
@@ -82,6 +83,7 @@ void createForm1(Game& g) {
   p.CM1Face = loadSheet(g, Sheet::Button1);
   p.CM2Face = loadSheet(g, Sheet::Button2);
   p.CM3Face = loadSheet(g, Sheet::Button3);
+  p.KeyHelpEnglish = loadSheet(g, Sheet::KeyHelpEnglish);
 
   WindowLayout& f = g.form;
   f.backColor = 0x000080;

@@ -108,6 +108,8 @@ Image drawSheet(Sheet s) {
       return drawButtonFace(2);
     case Sheet::Button3:
       return drawButtonFace(3);
+    case Sheet::KeyHelpEnglish:
+      return drawEnglishKeyHelp();
   }
   throw std::logic_error("no drawing for sheet " + std::to_string(int(s)));
 }

@@ -41,7 +41,8 @@ Image drawStageMap(int stage);
 
 // Screens and interface.
 Image drawTitle();                // START1 800×600
-Image drawKeyHelp();              // GAMEKEY 380×380, white key
+Image drawKeyHelp();              // GAMEKEY 380×380, white key, Chinese with English
+Image drawEnglishKeyHelp();       // GAMEKEYE 380×380, white key, English alone
 Image drawNewStageBanner();       // NEWSTAGE 324×94, white key
 Image drawEndBanner();            // GAMEOVER 324×94, white key
 Image drawDefeatBackground();     // KKKOVER 800×600

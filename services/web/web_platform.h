@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "services/button_face.h"
 #include "services/platform.h"
 
 namespace skyrend {
@@ -60,9 +61,6 @@ class WebEvents : public Events {
   std::optional<Button> pressed_;
 };
 
-// The visible button under a point of the window, if any.
-std::optional<Button> buttonUnder(const WindowLayout& layout, int x, int y);
-
 // Composes the window picture (background, canvas, buttons) as R,G,B,A bytes,
 // the layout a canvas's ImageData wants; labels are drawn by the page's own
 // text. present() puts the last composed picture into the canvas.
@@ -81,6 +79,10 @@ class WebDisplay : public Display {
   // Puts the picture into the canvas, once per animation frame however many
   // steps ran in it.
   void present();
+  // Follows the mouse over the canvas (CSS selector), to light the button
+  // under it.
+  void followPointer(const char* canvasSelector);
+  void pointAt(std::optional<std::pair<int, int>> point) { pointer_ = point; }
   bool open() const { return open_; }
   const std::vector<std::uint32_t>& rgba() const { return rgba_; }
 
@@ -91,6 +93,8 @@ class WebDisplay : public Display {
   bool dirty_ = false;
   std::vector<std::uint32_t> rgba_;
   WindowLayout layout_;  // the labels to draw over the picture
+  ButtonFaces faces_;
+  std::optional<std::pair<int, int>> pointer_;  // in window pixels, while over the canvas
   int canvasW_ = 0, canvasH_ = 0;
 };
 

@@ -44,6 +44,9 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamed) {
       {"music-volume = loud\nmusic-volume = 60\n", louder, {"f.ini:1:"}},
       {"music-volume = 60\nmute = maybe\n", louder, {"f.ini:2: mute takes yes or no"}},
       {"\nscaling = huge\n", {}, {"f.ini:2: scaling takes fit or whole"}},
+      {"music = twice\ncaptions = 中文\n",
+       {},
+       {"f.ini:1: music takes loop or once", "f.ini:2: captions takes chinese, english or both"}},
       {"colour = blue\n", {}, {"f.ini:1: unknown setting 'colour'"}},
       {"just words\n", {}, {"f.ini:1: expected 'name = value'"}},
       {"p1-fire = 0\np2-up = 99999\n", {}, {"f.ini:1: p1-fire", "f.ini:2: p2-up"}},
@@ -71,6 +74,8 @@ TEST(Settings, EverySettingSurvivesItsOwnFile) {
   s.mute = true;
   s.fullScreen = false;
   s.scaling = Scaling::Whole;
+  s.musicLoops = false;
+  s.captions = Captions::Both;
   s.keys[1][int(Control::Fire)] = 44;
   const fs::path file = freshFolder("settings-all") / "sub" / "settings.ini";
   ASSERT_TRUE(saveSettings(file, s));
