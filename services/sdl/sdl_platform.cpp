@@ -63,7 +63,9 @@ bool sameLayout(const WindowLayout& a, const WindowLayout& b) {
   return a.backColor == b.backColor && a.backX == b.backX && a.backY == b.backY &&
          sameLabel(a.LABEL1, b.LABEL1) && sameLabel(a.Label3, b.Label3) &&
          sameLabel(a.Label4, b.Label4) && sameButton(a.CM1, b.CM1) && sameButton(a.CM2, b.CM2) &&
-         sameButton(a.CM3, b.CM3);
+         sameButton(a.CM3, b.CM3) &&
+         std::equal(a.overlay.begin(), a.overlay.end(), b.overlay.begin(), b.overlay.end(),
+                    sameLabel);
 }
 
 // SDL's software renderer scales straight into the window only from a texture
@@ -218,8 +220,10 @@ void SdlDisplay::show(const Surface& canvas, const WindowLayout& layout) {
 
 void SdlDisplay::uploadPicture(const Surface& canvas, const WindowLayout& layout,
                                std::optional<Button> pointed) {
+  // Captions over the canvas (pause, options) would be covered by the
+  // canvas's upload: while there are any, the whole picture is composed.
   if (!textureHoldsPicture_ || canvas.w != shownCanvasW_ || canvas.h != shownCanvasH_ ||
-      !sameLayout(layout, shownLayout_)) {
+      !layout.overlay.empty() || !sameLayout(layout, shownLayout_)) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
