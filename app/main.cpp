@@ -61,11 +61,13 @@ int runHeadless(Options options) {
   return runner.run();
 }
 
-// The settings file's and the command line's settings: what is kept, and
-// what this run uses. A line the file cannot give is said on stderr.
+// The settings file's and the command line's settings: what the file gave,
+// and what this run uses. A line the file cannot give, or a file that
+// cannot be read at all, is said on stderr.
 struct StartSettings {
   std::filesystem::path file;
-  Settings kept, running;
+  LoadedSettings loaded;
+  Settings running;
 };
 
 StartSettings readSettings(const Options& options) {
@@ -73,9 +75,17 @@ StartSettings readSettings(const Options& options) {
   if (const std::filesystem::path folder = settingsFolder(); !folder.empty())
     s.file = folder / "settings.ini";
   std::vector<std::string> problems;
-  if (!s.file.empty()) s.kept = loadSettings(s.file, problems);
+  if (!s.file.empty()) {
+    removeStaleTemporaries(s.file);
+    s.loaded = readSettingsFile(s.file, problems);
+  }
   for (const std::string& p : problems) std::fprintf(stderr, "skyrend: %s\n", p.c_str());
-  s.running = s.kept;
+  if (!s.loaded.unreadable.empty())
+    std::fprintf(stderr,
+                 "skyrend: cannot read the settings in %s (%s): playing with the defaults, and "
+                 "changes are kept for this run only\n",
+                 s.file.string().c_str(), s.loaded.unreadable.c_str());
+  s.running = s.loaded.settings;
   if (options.windowed) s.running.fullScreen = false;
   if (options.fullScreen) s.running.fullScreen = true;
   return s;
@@ -88,12 +98,13 @@ struct WindowServices {
         session(SdlSession::Mode::Game),
         input(settings.file.empty() ? settings.file
                                     : settings.file.parent_path() / "gamecontrollerdb.txt"),
-        keys(&input),
+        keys(input),
         events(&input),
         pictures(folder),
         sound(folder),
         display(!settings.running.fullScreen),
-        comforts(settings.file, settings.kept, settings.running, display, sound, input) {}
+        comforts(KeptSettings(settings.file, settings.loaded, settings.running), display, sound,
+                 input) {}
   std::filesystem::path folder;
   SdlSession session;
   SdlInput input;

@@ -14,37 +14,33 @@ std::string scancodeName(int scancode) {
   return unnamedKey(scancode);
 }
 
-SdlComforts::SdlComforts(std::filesystem::path file, const Settings& kept, const Settings& running,
-                         SdlDisplay& display, MixerSound& sound, SdlInput& input)
-    : file_(std::move(file)),
-      kept_(kept),
-      running_(running),
-      display_(display),
-      sound_(sound),
-      input_(input) {
+SdlComforts::SdlComforts(KeptSettings settings, SdlDisplay& display, MixerSound& sound,
+                         SdlInput& input)
+    : settings_(std::move(settings)), display_(display), sound_(sound), input_(input) {
   apply();
   input_.onToggleFullScreen = [this] { toggleFullScreen(); };
 }
 
 void SdlComforts::apply() {
-  display_.setFullScreen(running_.fullScreen);
-  display_.setScaling(running_.scaling);
-  sound_.setVolumes(running_.musicVolume, running_.cueVolume, running_.mute);
-  sound_.setMusicLoops(running_.musicLoops);
-  input_.setKeys(running_);
+  const Settings& s = settings_.running();
+  display_.setFullScreen(s.fullScreen);
+  display_.setScaling(s.scaling);
+  sound_.setVolumes(s.musicVolume, s.cueVolume, s.mute);
+  sound_.setMusicLoops(s.musicLoops);
+  input_.setKeys(s);
 }
 
 void SdlComforts::change(const Settings& s) {
-  if (s == running_) return;
-  kept_ = keepChanges(kept_, running_, s);
-  running_ = s;
+  if (s == settings_.running()) return;
+  const bool saved = settings_.change(s);
   apply();
-  if (!file_.empty() && !saveSettings(file_, kept_))
-    std::fprintf(stderr, "skyrend: cannot save the settings in %s\n", file_.string().c_str());
+  if (!saved)
+    std::fprintf(stderr, "skyrend: cannot save the settings in %s\n",
+                 settings_.file().string().c_str());
 }
 
 void SdlComforts::toggleFullScreen() {
-  Settings s = running_;
+  Settings s = settings_.running();
   s.fullScreen = !s.fullScreen;
   change(s);
 }

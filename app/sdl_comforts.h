@@ -14,23 +14,19 @@ std::string scancodeName(int scancode);
 
 class SdlComforts : public Comforts {
  public:
-  // `kept` is what the file holds, `running` what this run uses (the file's
-  // settings with the command line's over them). An empty `file` keeps
-  // nothing.
-  SdlComforts(std::filesystem::path file, const Settings& kept, const Settings& running,
-              SdlDisplay& display, MixerSound& sound, SdlInput& input);
+  SdlComforts(KeptSettings settings, SdlDisplay& display, MixerSound& sound, SdlInput& input);
 
-  const Settings& settings() const override { return running_; }
+  const Settings& settings() const override { return settings_.running(); }
   void change(const Settings& s) override;
   int takeKeyPress() override { return input_.takeKeyPress(); }
   std::string keyName(int scancode) override { return scancodeName(scancode); }
+  std::filesystem::path unwritableSettings() const override { return settings_.unwritable(); }
   void toggleFullScreen();
 
  private:
   void apply();
 
-  std::filesystem::path file_;
-  Settings kept_, running_;
+  KeptSettings settings_;
   SdlDisplay& display_;
   MixerSound& sound_;
   SdlInput& input_;

@@ -1,7 +1,9 @@
 #include "comforts/options_screen.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -13,47 +15,21 @@ namespace skyrend {
 
 namespace {
 
-constexpr int kVolumeRows = 2;  // music, cues
-constexpr int kMuteRow = 2;
-constexpr int kWindowRow = 3;
-constexpr int kScalingRow = 4;
-constexpr int kMusicRow = 5;
-constexpr int kCaptionsRow = 6;
-constexpr int kFirstKeyRow = 7;
-constexpr int kBackRow = kFirstKeyRow + 2 * kControls;
-constexpr int kRows = kBackRow + 1;
-constexpr int kVolumeStep = 5;
+// A row for every setting, then "back".
+const std::span<const SettingInfo> kSettingRows = allSettings();
+const int kBackRow = int(kSettingRows.size());
+const int kRows = kBackRow + 1;
 
 constexpr int kPanelX = 110, kPanelY = 70, kPanelW = 580, kPanelH = 510;
 constexpr int kRowTop = 118, kRowH = 23;
 constexpr int kNameX = 140, kValueX = 450;
 constexpr int kBarW = 120;
 
-// Each caption in the usual words and in English alone.
-struct Words {
-  const char* usual;
-  const char* english;
-};
-const Words kRowNames[kFirstKeyRow] = {
-    {"音乐音量  Music volume", "Music volume"},
-    {"音效音量  Sound volume", "Sound volume"},
-    {"静音  Mute", "Mute"},
-    {"画面  Display", "Display"},
-    {"缩放  Scaling", "Scaling"},
-    {"音乐  Music", "Music"},
-    {"文字  Captions", "Captions"},
-};
-const Words kControlNames[kControls] = {{"上  Up", "Up"},
-                                        {"下  Down", "Down"},
-                                        {"左  Left", "Left"},
-                                        {"右  Right", "Right"},
-                                        {"开火  Fire", "Fire"}};
-const Words kPlayerNames[2] = {{"玩家一 P1  ", "P1  "}, {"玩家二 P2  ", "P2  "}};
-// Each choice of language in its own words, so that a player who reads only
-// one of them finds it.
-const char* const kCaptionChoices[3] = {"中文", "English", "中文 + English"};
+bool isKind(int row, SettingKind kind) {
+  return row < kBackRow && kSettingRows[std::size_t(row)].kind == kind;
+}
 
-const char* say(Game& g, const Words& w) { return words(g, w.usual, w.english); }
+const SettingInfo& settingOf(int row) { return kSettingRows[std::size_t(row)]; }
 
 // Keys the screen is worked with: either player's flying keys move and
 // change, fire or Enter chooses, Backspace or O goes back. A pad drives the
@@ -94,37 +70,30 @@ void latchHeld(Game& g) {
     g.options.held[std::size_t(k)] = g.keyHeld(k);
 }
 
-int& keyOf(Settings& s, int row) {
-  const int i = row - kFirstKeyRow;
-  return s.keys[std::size_t(i / kControls)][std::size_t(i % kControls)];
-}
-
-// Left or right on a row: volumes move by 5, the switches flip.
+// Left or right on a row: a percentage moves by its step, a choice goes
+// round its values (two: it flips).
 void adjust(Settings& s, int row, int direction) {
-  if (row < kVolumeRows) {
-    int& v = row == 0 ? s.musicVolume : s.cueVolume;
-    v = std::clamp(v + direction * kVolumeStep, 0, 100);
-  } else if (row == kMuteRow) {
-    s.mute = !s.mute;
-  } else if (row == kWindowRow) {
-    s.fullScreen = !s.fullScreen;
-  } else if (row == kScalingRow) {
-    s.scaling = s.scaling == Scaling::Fit ? Scaling::Whole : Scaling::Fit;
-  } else if (row == kMusicRow) {
-    s.musicLoops = !s.musicLoops;
-  } else if (row == kCaptionsRow) {
-    s.captions = Captions((int(s.captions) + 3 + direction) % 3);
+  const SettingInfo& info = settingOf(row);
+  const int value = info.get(s);
+  if (info.kind == SettingKind::Percent) {
+    info.set(s, std::clamp(value + direction * info.step, info.min, info.max));
+  } else if (info.kind == SettingKind::Choice) {
+    const int n = info.choiceCount;
+    int at = 0;
+    while (at < n && info.choices[std::size_t(at)].value != value) ++at;
+    info.set(s, info.choices[std::size_t(((at % n) + direction + n) % n)].value);
   }
 }
 
 // A key already held by another control changes places with the old one,
 // so no key ever does two things.
 void bind(Settings& s, int row, int key) {
-  int& mine = keyOf(s, row);
-  for (int r = kFirstKeyRow; r < kBackRow; ++r) {
-    if (r != row && keyOf(s, r) == key) keyOf(s, r) = mine;
+  const int mine = settingOf(row).get(s);
+  for (int r = 0; r < kBackRow; ++r) {
+    if (r != row && isKind(r, SettingKind::Key) && settingOf(r).get(s) == key)
+      settingOf(r).set(s, mine);
   }
-  mine = key;
+  settingOf(row).set(s, key);
 }
 
 // One canvas-sized scratch surface for every colour, filled over just the
@@ -143,37 +112,50 @@ LabelControl caption(int x, int y, int w, int points, std::uint32_t colour, std:
 }
 
 std::string valueText(Game& g, int row) {
-  const Settings& s = g.comforts->settings();
-  switch (row) {
-    case 0:
-      return std::to_string(s.musicVolume) + "%";
-    case 1:
-      return std::to_string(s.cueVolume) + "%";
-    case kMuteRow:
-      return s.mute ? words(g, "开  On", "On") : words(g, "关  Off", "Off");
-    case kWindowRow:
-      return s.fullScreen ? words(g, "全屏  Full screen", "Full screen")
-                          : words(g, "窗口  Window", "Window");
-    case kScalingRow:
-      return s.scaling == Scaling::Fit ? words(g, "适应屏幕  Fit", "Fit")
-                                       : words(g, "整数倍  Whole multiples", "Whole multiples");
-    case kMusicRow:
-      return s.musicLoops ? words(g, "循环  Loop", "Loop") : words(g, "一次  Once", "Once");
-    case kCaptionsRow:
-      return kCaptionChoices[int(s.captions)];
-    default:
+  const SettingInfo& info = settingOf(row);
+  const int value = info.get(g.comforts->settings());
+  switch (info.kind) {
+    case SettingKind::Percent:
+      return std::to_string(value) + "%";
+    case SettingKind::Choice:
+      for (const SettingChoice& c : info.choiceList()) {
+        if (c.value == value) return words(g, c.shown, c.shownEnglish);
+      }
+      return "";
+    case SettingKind::Key:
       break;
   }
   if (row == g.options.row && g.options.binding)
     return words(g, "请按键…  Press a key", "Press a key");
-  return g.comforts->keyName(keyOf(const_cast<Settings&>(s), row));
+  return g.comforts->keyName(value);
 }
 
 std::string rowName(Game& g, int row) {
-  if (row < kFirstKeyRow) return say(g, kRowNames[row]);
   if (row == kBackRow) return words(g, "返回  Back", "Back");
-  const int i = row - kFirstKeyRow;
-  return std::string(say(g, kPlayerNames[i / kControls])) + say(g, kControlNames[i % kControls]);
+  return words(g, settingOf(row).rowName, settingOf(row).rowNameEnglish);
+}
+
+// The volume's bar; grey while the sound is muted.
+void drawBar(Game& g, int row, int y) {
+  const Settings& s = g.comforts->settings();
+  const SettingInfo& info = settingOf(row);
+  const int filled = kBarW * (info.get(s) - info.min) / (info.max - info.min);
+  shadeRect(g, kValueX + 60, y + 5, kBarW, 10, rgbPixel(255, 255, 255), 60);
+  shadeRect(g, kValueX + 60, y + 5, filled, 10,
+            s.mute ? rgbPixel(128, 128, 128) : rgbPixel(255, 200, 0), 220);
+}
+
+// Said when the settings file cannot be read: the player's changes will not
+// outlive this run, and the file is left as it is. The file's name alone
+// fits the panel; the whole path was said on stderr at the start.
+void addUnwritableNotice(Game& g) {
+  const std::filesystem::path file = g.comforts->unwritableSettings();
+  if (file.empty()) return;
+  g.form.overlay.push_back(
+      caption(kPanelX + 10, g.form.backY + kPanelY + 14, kPanelW - 20, 10, 0xFF9040,
+              words(g, "设置只保存到本次退出  Settings kept for this run only (",
+                    "Settings kept for this run only (") +
+                  file.filename().string() + " cannot be read)"));
 }
 
 void draw(Game& g) {
@@ -186,18 +168,13 @@ void draw(Game& g) {
   auto& labels = g.form.overlay;
   labels.clear();
   labels.push_back(caption(300, top + 22, 300, 24, 0xFFFF00, words(g, "选项  OPTIONS", "OPTIONS")));
-  const Settings& s = g.comforts->settings();
+  addUnwritableNotice(g);
   for (int row = 0; row < kRows; ++row) {
     const int y = kRowTop + row * kRowH;
     const bool chosen = row == g.options.row;
     if (chosen)
       shadeRect(g, kPanelX + 10, y - 3, kPanelW - 20, kRowH - 2, rgbPixel(200, 0, 0), 120);
-    if (row < kVolumeRows) {
-      const int v = row == 0 ? s.musicVolume : s.cueVolume;
-      shadeRect(g, kValueX + 60, y + 5, kBarW, 10, rgbPixel(255, 255, 255), 60);
-      shadeRect(g, kValueX + 60, y + 5, kBarW * v / 100, 10,
-                s.mute ? rgbPixel(128, 128, 128) : rgbPixel(255, 200, 0), 220);
-    }
+    if (isKind(row, SettingKind::Percent)) drawBar(g, row, y);
     const std::uint32_t colour = chosen ? 0xFFFFFF : 0xC8C8E6;
     labels.push_back(caption(kNameX, top + y, 300, 11, colour, rowName(g, row)));
     if (row != kBackRow)
@@ -224,7 +201,7 @@ void clickedRow(Game& g, Presses& p) {
   const int row = (y - kRowTop + 3) / kRowH;
   if (row >= kRows) return;
   g.options.row = row;
-  if (row < kVolumeRows && x >= kValueX) {
+  if (isKind(row, SettingKind::Percent) && x >= kValueX) {
     (x < kValueX + 60 + kBarW / 2 ? p.left : p.right) = true;
   } else {
     p.choose = true;
@@ -234,7 +211,7 @@ void clickedRow(Game& g, Presses& p) {
 void choose(Game& g, int row) {
   if (row == kBackRow) {
     closeOptions(g);
-  } else if (row >= kFirstKeyRow) {
+  } else if (isKind(row, SettingKind::Key)) {
     g.options.binding = true;
   } else {
     Settings s = g.comforts->settings();
@@ -292,7 +269,7 @@ void optionsStep(Game& g) {
   }
   if (p.up) g.options.row = (g.options.row + kRows - 1) % kRows;
   if (p.down) g.options.row = (g.options.row + 1) % kRows;
-  if ((p.left || p.right) && g.options.row < kFirstKeyRow) {
+  if ((p.left || p.right) && g.options.row != kBackRow) {
     Settings s = g.comforts->settings();
     adjust(s, g.options.row, p.right ? 1 : -1);
     g.comforts->change(s);

@@ -10,6 +10,11 @@ namespace skyrend {
 
 namespace {
 
+// The lives the bonus gives on a stage where it gives lives: the rules give
+// the second player four times what the first gets.
+constexpr Integer kLivesForPlayer1 = 5;
+constexpr Integer kLivesForPlayer2 = 20;
+
 void moveAndBounce(Game& g) {
   g.BonusX = static_cast<Single>(g.BonusX - g.FrameMs * static_cast<double>(g.BonusStepX));
   g.BonusY = static_cast<Single>(g.BonusY - g.FrameMs * static_cast<double>(g.BonusStepY));
@@ -55,10 +60,10 @@ void bonusStep(Game& g) {
                   stageRow(g.Stage).bonusCellY, 32, 32, g.BonusAngle, kKeyGreen);
   moveAndBounce(g);
   spin(g);
-  if (touches(g, g.P1X, g.P1Y)) take(g, 5);
+  if (touches(g, g.P1X, g.P1Y)) take(g, kLivesForPlayer1);
   // Player 1 wins a tie. The bonus is taken once: a plane driven far off the
   // canvas by a long frame could otherwise meet it again where it was parked.
-  if (g.Players == 2 && g.BonusTaken == 0 && touches(g, g.P2X, g.P2Y)) take(g, 20);
+  if (g.Players == 2 && g.BonusTaken == 0 && touches(g, g.P2X, g.P2Y)) take(g, kLivesForPlayer2);
 }
 
 }  // namespace skyrend

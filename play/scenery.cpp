@@ -18,7 +18,8 @@ constexpr double kMapSpeed = 0.05;    // px/ms, leftwards
 constexpr double kCloudSpeed = 0.12;  // px/ms, leftwards
 constexpr int kCloudCell = 256;
 
-const Surface* stageMap(Game& g) {
+// The map of the stage being played; a stage without one draws none.
+const Surface* currentMap(Game& g) {
   const std::optional<Pic> map = stageRow(g.Stage).map;
   return map ? &g.pics[*map] : nullptr;
 }
@@ -52,7 +53,7 @@ void setCaption(std::string& caption, std::string_view pattern, int number) {
 }  // namespace
 
 void SCROLLMAP(Game& g) {
-  if (const Surface* map = stageMap(g)) {
+  if (const Surface* map = currentMap(g)) {
     // Two copies side by side: with MapX in -2048..0 they cover the canvas,
     // so it never needs clearing.
     fxBitBlt(g.BACK, CLng(g.MapX), CLng(g.MapY), kMapW, kMapH, *map, 0, 0, SRCCOPY);

@@ -22,40 +22,43 @@ void loseHit(Integer& hits) {
 // Strictly between lo and hi.
 bool between(double lo, double v, double hi) { return lo < v && v < hi; }
 
+// A big enemy's box as a shot's point meets it, strictly inside, from the
+// enemy's point; where its explosion starts from that point; and its flags.
+struct EnemyBox {
+  Long GameState::*on;
+  Single GameState::*x;
+  Single GameState::*y;
+  double left, right, top, bottom;
+  int boomDx, boomDy;
+  Integer GameState::*boom;
+  Integer GameState::*hits;
+};
+
+constexpr EnemyBox kEnemyBoxes[] = {
+    {&GameState::KJOn, &GameState::KJX, &GameState::KJY, 0, 165, -48, 48, 80, 50,
+     &GameState::BoomKJ, &GameState::KJHits},
+    {&GameState::ZSJOn, &GameState::ZSJX, &GameState::ZSJY, 0, 118, -30, 30, 64, 35,
+     &GameState::BoomZSJ, &GameState::ZSJHits},
+    {&GameState::F22On, &GameState::F22X, &GameState::F22Y, -60, 60, -84, 0, 0, 0,
+     &GameState::BoomF22, &GameState::F22Hits},
+    {&GameState::BossOn, &GameState::BossX, &GameState::BossY, -128, 128, -100, 70, 0, 0,
+     &GameState::BoomBoss, &GameState::BossHits},
+};
+
 // The four boxes are gated by the enemy's phase flag alone and none looks at
 // whether the shot has already ended this frame, so one shot may count a hit
 // on every box it lies in.
 void boxHits(Game& g, Thing& shot, double x, double y) {
-  if (g.KJOn == 1 && between(g.KJX, x, g.KJX + 165.0) && between(g.KJY - 48.0, y, g.KJY + 48.0)) {
-    g.BoomKJ = 1;
-    g.BoomX = CLng(g.KJX + 80);
-    g.BoomY = CLng(g.KJY + 50);
+  for (const EnemyBox& box : kEnemyBoxes) {
+    const double ex = g.*box.x, ey = g.*box.y;
+    if (g.*box.on != 1 || !between(ex + box.left, x, ex + box.right) ||
+        !between(ey + box.top, y, ey + box.bottom))
+      continue;
+    g.*box.boom = 1;
+    g.BoomX = CLng(g.*box.x + box.boomDx);
+    g.BoomY = CLng(g.*box.y + box.boomDy);
     shot.Alive = 0;
-    loseHit(g.KJHits);
-  }
-  if (g.ZSJOn == 1 && between(g.ZSJX, x, g.ZSJX + 118.0) &&
-      between(g.ZSJY - 30.0, y, g.ZSJY + 30.0)) {
-    g.BoomZSJ = 1;
-    g.BoomX = CLng(g.ZSJX + 64);
-    g.BoomY = CLng(g.ZSJY + 35);
-    shot.Alive = 0;
-    loseHit(g.ZSJHits);
-  }
-  if (g.F22On == 1 && between(g.F22X - 60.0, x, g.F22X + 60.0) &&
-      between(g.F22Y - 84.0, y, g.F22Y)) {
-    g.BoomF22 = 1;
-    g.BoomX = CLng(g.F22X);
-    g.BoomY = CLng(g.F22Y);
-    shot.Alive = 0;
-    loseHit(g.F22Hits);
-  }
-  if (g.BossOn == 1 && between(g.BossX - 128.0, x, g.BossX + 128.0) &&
-      between(g.BossY - 100.0, y, g.BossY + 70.0)) {
-    g.BoomBoss = 1;
-    g.BoomX = CLng(g.BossX);
-    g.BoomY = CLng(g.BossY);
-    shot.Alive = 0;
-    loseHit(g.BossHits);
+    loseHit(g.*box.hits);
   }
 }
 

@@ -2,6 +2,7 @@
 // The player's comforts the options screen works with: the settings, which
 // the platform applies at once (volumes, the window, the keys) and keeps,
 // and the physical keys pressed, for binding a control.
+#include <filesystem>
 #include <string>
 
 #include "services/settings.h"
@@ -18,6 +19,9 @@ class Comforts {
   virtual int takeKeyPress() = 0;
   // A short name for a physical key, as the keyboard shows it.
   virtual std::string keyName(int scancode) = 0;
+  // The settings file that this run leaves alone because it cannot be read,
+  // so that changes last for this run only; empty when changes are kept.
+  virtual std::filesystem::path unwritableSettings() const { return {}; }
 };
 
 // A key's name where the platform has none: "#" and its scancode. Appended

@@ -110,8 +110,4 @@ inline constexpr std::array<PictureFile, kSheets> kSheetFiles = {{
 constexpr const PictureFile& pictureFile(Pic p) { return kPictureFiles[std::size_t(int(p) - 1)]; }
 constexpr const PictureFile& sheetFile(Sheet s) { return kSheetFiles[std::size_t(int(s))]; }
 
-// The map and the boss of stage 1 to 5.
-constexpr Pic stageMap(int stage) { return Pic(int(Pic::MapStage1) + stage - 1); }
-constexpr Pic stageBoss(int stage) { return Pic(int(Pic::BossStage1) + stage - 1); }
-
 }  // namespace skyrend

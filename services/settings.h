@@ -5,6 +5,7 @@
 // $XDG_CONFIG_HOME/skyrend/settings.ini (else ~/.config/skyrend/).
 #include <array>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,46 @@ struct Settings {
 
 constexpr int kMaxScancode = 511;
 
+// How a setting is written in the file and worked on the options screen.
+enum class SettingKind {
+  Percent,  // a whole number in [min, max], shown with a bar; left and right move it by `step`
+  Choice,   // one of `choices`; left and right go round them
+  Key,      // a physical key in [min, max]; choosing the row waits for a key press
+};
+
+// A value a Choice setting may take: its word in the file and what the
+// options screen shows, in the usual words and in English alone.
+struct SettingChoice {
+  int value = 0;
+  const char* word = nullptr;
+  const char* shown = nullptr;
+  const char* shownEnglish = nullptr;
+};
+constexpr int kMostChoices = 3;
+
+// Everything about one setting but its default, which is its field's in
+// Settings: the file, the parser and writer, keepChanges and the options
+// screen all read it from here.
+struct SettingInfo {
+  const char* name;            // in the file
+  const char* rowName;         // on the options screen
+  const char* rowNameEnglish;  // there, with the English captions
+  SettingKind kind;
+  int min = 0, max = 0, step = 0;  // Percent and Key
+  // Choice: the first choiceCount, in the order a message names them.
+  std::array<SettingChoice, kMostChoices> choices;
+  int choiceCount = 0;
+  int (*get)(const Settings&);
+  void (*set)(Settings&, int);
+
+  std::span<const SettingChoice> choiceList() const {
+    return {choices.data(), std::size_t(choiceCount)};
+  }
+};
+
+// Every setting, in the order of the file and of the options screen.
+std::span<const SettingInfo> allSettings();
+
 // The folder the settings live in: $XDG_CONFIG_HOME/skyrend, else
 // $HOME/.config/skyrend; empty when neither is set.
 std::filesystem::path settingsFolder();
@@ -53,13 +94,52 @@ Settings parseSettings(const std::string& text, const std::string& fileName,
                        std::vector<std::string>& problems);
 std::string formatSettings(const Settings& s);
 
-// The settings in `file`: the defaults when it is missing; unreadable lines
-// are reported in `problems`.
+// What reading a settings file found.
+struct LoadedSettings {
+  Settings settings;
+  // Why a file that exists cannot be read ("Permission denied", "Is a
+  // directory"); empty when it was read or does not exist. Such a file must
+  // never be replaced: it may hold what the player made.
+  std::string unreadable;
+};
+
+// The settings in `file`: the defaults when it is missing or cannot be read;
+// unreadable lines are reported in `problems`.
+LoadedSettings readSettingsFile(const std::filesystem::path& file,
+                                std::vector<std::string>& problems);
 Settings loadSettings(const std::filesystem::path& file, std::vector<std::string>& problems);
 
 // Replaces `file` with these settings at once: a temporary file beside it is
-// written, flushed to the disk and renamed over it, so a crash leaves either
-// the old file or the new one. Creates the folder. False when it cannot.
+// written, flushed to the disk and renamed over it, and the folder flushed
+// too, so a crash leaves either the old file or the new one. Creates the
+// folder. False when it cannot.
 bool saveSettings(const std::filesystem::path& file, const Settings& s);
+
+// Removes the temporary files beside `file` that saveSettings left when the
+// process writing them was killed (FILE.tmp-PID, PID no longer running);
+// nothing else is touched.
+void removeStaleTemporaries(const std::filesystem::path& file);
+
+// The settings of one run and the file that keeps them. `running` is what
+// this run uses (the file's settings with the command line's over them). A
+// file that exists but cannot be read is never written: changes then last
+// for this run only. An empty `file` keeps nothing.
+class KeptSettings {
+ public:
+  KeptSettings(std::filesystem::path file, const LoadedSettings& loaded, const Settings& running);
+
+  const Settings& running() const { return running_; }
+  // Takes a change for this run and keeps it in the file when it may.
+  // False when it had to be kept and could not be written.
+  bool change(const Settings& s);
+  // The file the changes are kept in; empty when they are kept for this run only.
+  const std::filesystem::path& file() const { return file_; }
+  // The file this run will not write because it cannot be read, else empty.
+  const std::filesystem::path& unwritable() const { return unwritable_; }
+
+ private:
+  std::filesystem::path file_, unwritable_;
+  Settings kept_, running_;
+};
 
 }  // namespace skyrend

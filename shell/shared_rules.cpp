@@ -1,19 +1,11 @@
 #include "shell/shared_rules.h"
 
+#include <algorithm>
+
 namespace skyrend {
 
 bool isWaveTrigger(Integer progress) {
-  switch (progress) {
-    case 7:
-    case 11:
-    case 14:
-    case 23:
-    case 27:
-    case 29:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(kWaveTriggers.begin(), kWaveTriggers.end(), progress) != kWaveTriggers.end();
 }
 
 void raiseProgress(Game& g) {

@@ -1,9 +1,15 @@
 #pragma once
 // Rules that several parts of play apply: enemies, shots and explosions all
 // raise Progress, and every enemy kind can hurt a player.
+#include <array>
+
 #include "shell/game.h"
 
 namespace skyrend {
+
+// The Progress values at which the wave script fires its events, in the
+// order a stage meets them; the script's events are listed in the same order.
+inline constexpr std::array<Integer, 6> kWaveTriggers = {7, 11, 14, 23, 27, 29};
 
 // True for the Progress values at which the wave script fires an event.
 bool isWaveTrigger(Integer progress);

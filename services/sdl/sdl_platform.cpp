@@ -22,29 +22,6 @@ namespace {
   throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-// Physical keys behind each virtual-key code the game polls; letters go by
-// position, so W A S D J stay put on any layout.
-struct KeyBinding {
-  int virtualKey;
-  SDL_Scancode first, second;
-};
-constexpr KeyBinding kBindings[] = {
-    {vk::Escape, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN},
-    {vk::Key1, SDL_SCANCODE_1, SDL_SCANCODE_KP_1},
-    {vk::Key2, SDL_SCANCODE_2, SDL_SCANCODE_KP_2},
-    {vk::Key3, SDL_SCANCODE_3, SDL_SCANCODE_KP_3},
-    {vk::Left, SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN},
-    {vk::Up, SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN},
-    {vk::Right, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN},
-    {vk::Down, SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN},
-    {vk::Control, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
-    {vk::A, SDL_SCANCODE_A, SDL_SCANCODE_UNKNOWN},
-    {vk::D, SDL_SCANCODE_D, SDL_SCANCODE_UNKNOWN},
-    {vk::J, SDL_SCANCODE_J, SDL_SCANCODE_UNKNOWN},
-    {vk::S, SDL_SCANCODE_S, SDL_SCANCODE_UNKNOWN},
-    {vk::W, SDL_SCANCODE_W, SDL_SCANCODE_UNKNOWN},
-};
-
 constexpr std::int16_t kHeld = INT16_MIN;  // the high bit of the state word
 
 bool sameLabel(const LabelControl& a, const LabelControl& b) {
@@ -301,14 +278,7 @@ std::int16_t SdlKeys::GetAsyncKeyState(int virtualKey) {
   // Gathers pending input so the state is that of this moment; the events
   // stay queued for processPending.
   SDL_PumpEvents();
-  if (input_) return input_->held(virtualKey) ? kHeld : 0;
-  const Uint8* state = SDL_GetKeyboardState(nullptr);
-  for (const KeyBinding& b : kBindings) {
-    if (b.virtualKey != virtualKey) continue;
-    const bool down = state[b.first] || (b.second != SDL_SCANCODE_UNKNOWN && state[b.second]);
-    return down ? kHeld : 0;
-  }
-  return 0;
+  return input_.held(virtualKey) ? kHeld : 0;
 }
 
 std::uint32_t SdlClock::GetTickCount() { return static_cast<std::uint32_t>(SDL_GetTicks64()); }

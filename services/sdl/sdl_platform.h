@@ -94,15 +94,15 @@ class SdlDisplay : public Display {
   SdlTexturePtr texture_;
 };
 
-// Key state read from SDL's keyboard state at the moment of the call; with
-// an SdlInput, by the players' own keys and from the pads too.
+// Key state at the moment of the call, as the input holds it: the
+// keyboard by the players' own keys, and the pads.
 class SdlKeys : public Keys {
  public:
-  explicit SdlKeys(SdlInput* input = nullptr) : input_(input) {}
+  explicit SdlKeys(SdlInput& input) : input_(input) {}
   std::int16_t GetAsyncKeyState(int virtualKey) override;
 
  private:
-  SdlInput* input_;
+  SdlInput& input_;
 };
 
 class SdlClock : public Clock {

@@ -18,7 +18,7 @@ class SdlInputTest : public testing::Test {
  protected:
   SdlSession session_{SdlSession::Mode::Game};
   SdlInput input_;
-  SdlKeys keys_{&input_};
+  SdlKeys keys_{input_};
   SdlEvents events_{&input_};
   WindowLayout layout_;
 
