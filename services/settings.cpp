@@ -84,6 +84,7 @@ constexpr SettingInfo key(const char* name, const char* rowName, const char* eng
           .set = setKey<Player, C>};
 }
 
+// A new setting is a field of Settings, with its default, and one entry here.
 constexpr SettingInfo kSettings[] = {
     percent<&Settings::musicVolume>("music-volume", "音乐音量  Music volume", "Music volume"),
     percent<&Settings::cueVolume>("cue-volume", "音效音量  Sound volume", "Sound volume"),
