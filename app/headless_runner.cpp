@@ -15,31 +15,32 @@ namespace skyrend {
 
 HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction> script,
                                const std::filesystem::path& dataDir)
-    : session_(std::make_unique<SdlSession>(SdlSession::Mode::Headless)),
+    : session_(std::make_unique<SdlSession>(options.realWindow ? SdlSession::Mode::Game
+                                                               : SdlSession::Mode::Headless)),
       options_(options),
       script_(std::move(script)),
       clock_(options.tickBase),
       pictures_(std::make_unique<DecodedPictures>(dataDir)) {
+  if (options.realWindow) realWindow_ = std::make_unique<SdlDisplay>(true);
+  Display& display = realWindow_ ? static_cast<Display&>(*realWindow_) : display_;
   platform_ = std::make_unique<Platform>(
-      Platform{keys_, clock_, sound_, display_, events_, pacer_, *pictures_});
+      Platform{keys_, clock_, sound_, display, events_, pacer_, *pictures_});
   std::uint64_t seed = options.seed.value_or(0);
+  comforts_ = std::make_unique<NamedMemoryComforts>();
   if (!options.replay.empty()) {
-    std::ifstream in(options.replay);
-    if (!in) throw UsageError("cannot read the replay " + options.replay);
-    replay_ = readReplay(in);
-    if (replay_->cutShort)
-      std::fprintf(stderr, "skyrend: replay %s: %s\n", options.replay.c_str(),
-                   cutShortNotice(*replay_).c_str());
+    replay_ = openReplay(options.replay);
     seed = replay_->seed;
     clock_.set(replay_->tickBase);
+    comforts_->change(replay_->settings);
+    comforts_->changes = 0;
   }
   if (!options.record.empty()) {
     recordFile_.open(options.record);
     if (!recordFile_) throw UsageError("cannot write the replay " + options.record);
-    recorder_ = std::make_unique<ReplayWriter>(recordFile_, seed, clock_.now());
+    recorder_ =
+        std::make_unique<ReplayWriter>(recordFile_, seed, clock_.now(), comforts_->settings());
   }
   game_ = std::make_unique<Game>(*platform_, seed);
-  comforts_ = std::make_unique<NamedMemoryComforts>();
   game_->comforts = comforts_.get();
   pacer_.onPace = [this] { onPace(); };
   if (!options_.soundLog.empty()) {
@@ -58,8 +59,21 @@ int HeadlessRunner::run() {
   createForm1(g);
   Form1Load(g);
   if (beginStep()) runGame(g, [this] { return nextStep(); });
-  if (recorder_) recorder_->finish();
-  return 0;
+  if (!recorder_) return 0;
+  writeRecordedStep();
+  recorder_->finish();
+  if (!recorder_->failed()) return 0;
+  std::fprintf(stderr, "skyrend: cannot write the replay %s: %s\n", options_.record.c_str(),
+               recorder_->error().c_str());
+  return 1;
+}
+
+void HeadlessRunner::writeRecordedStep() {
+  if (!recording_) return;
+  recording_->points = events_.takenPoints;
+  recording_->keyPresses = events_.takenKeyPresses;
+  recorder_->step(*recording_);
+  recording_.reset();
 }
 
 const Surface& HeadlessRunner::windowPicture() {
@@ -68,6 +82,7 @@ const Surface& HeadlessRunner::windowPicture() {
 }
 
 void HeadlessRunner::onPace() {
+  if (recorder_) writeRecordedStep();
   afterStep();
   clock_.advance(options_.stepMs);
   ++step_;
@@ -87,8 +102,8 @@ void HeadlessRunner::afterStep() {
   }
   for (const StepFile& s : options_.shots) {
     if (s.step != step_) continue;
-    if (!savePng(windowPicture(), s.file))
-      throw std::runtime_error("cannot write the shot " + s.file);
+    const Surface& picture = realWindow_ ? realWindow_->keptFrame() : windowPicture();
+    if (!savePng(picture, s.file)) throw std::runtime_error("cannot write the shot " + s.file);
   }
 }
 
@@ -102,7 +117,10 @@ bool HeadlessRunner::beginStep() {
   applyScript();
   if (beforeStep) beforeStep(*game_, step_);
   if (stopped_) return false;
-  if (recorder_) recorder_->step(captureReplayStep(clock_, keys_, events_, clicksBefore));
+  if (realWindow_) realWindow_->keepFrames(shotWanted(options_, step_));
+  // Written once the step has run, with what it took.
+  if (recorder_) recording_ = captureReplayStep(clock_, keys_, events_, clicksBefore);
+  events_.clearTaken();
   return true;
 }
 
@@ -121,6 +139,12 @@ void HeadlessRunner::applyScript() {
         break;
       case ScriptAction::Kind::Close:
         events_.requestClose();
+        break;
+      case ScriptAction::Kind::Point:
+        events_.clickAt(a.x, a.y);
+        break;
+      case ScriptAction::Kind::KeyPress:
+        events_.pressKey(a.scancode);
         break;
       case ScriptAction::Kind::Set: {
         std::string why;

@@ -22,6 +22,7 @@ namespace skyrend {
 class WindowPicture;
 class DecodedPictures;
 class SdlSession;
+class SdlDisplay;
 
 class HeadlessRunner {
  public:
@@ -62,6 +63,7 @@ class HeadlessRunner {
   bool nextStep();
   bool beginStep();
   void applyScript();
+  void writeRecordedStep();
 
   std::unique_ptr<SdlSession> session_;
   Options options_;
@@ -81,10 +83,12 @@ class HeadlessRunner {
   std::unique_ptr<MemoryComforts> comforts_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<WindowPicture> windowPicture_;
+  std::unique_ptr<SdlDisplay> realWindow_;  // --real-window
   std::ofstream soundLog_;
   std::optional<Replay> replay_;
   std::ofstream recordFile_;
   std::unique_ptr<ReplayWriter> recorder_;
+  std::optional<ReplayStep> recording_;  // the running step, written once it has run
 };
 
 }  // namespace skyrend

@@ -14,11 +14,13 @@
 #include "app/replay.h"
 #include "app/script.h"
 #include "app/sdl_comforts.h"
+#include "app/seed.h"
+#include "app/state_access.h"
 #include "app/window_replay.h"
 #include "driver/driver.h"
 #include "services/data_path.h"
-#include "services/sdl/mixer_sound.h"
 #include "services/picture_decoder.h"
+#include "services/sdl/mixer_sound.h"
 #include "services/sdl/sdl_platform.h"
 #include "shell/startup.h"
 
@@ -33,15 +35,6 @@ std::filesystem::path programFolder() {
   std::filesystem::path folder = base ? base : ".";
   SDL_free(base);
   return findDataFolder(folder, SKYREND_INSTALLED_DATA);
-}
-
-// Seeds like the original run time: from the time of day, in seconds since
-// midnight.
-std::uint64_t timeOfDaySeed() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::uint64_t(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
 std::vector<ScriptAction> readScript(const std::string& file) {
@@ -70,6 +63,13 @@ struct StartSettings {
   Settings running;
 };
 
+// What --windowed and --full-screen choose for this run.
+Settings withCommandLine(Settings s, const Options& options) {
+  if (options.windowed) s.fullScreen = false;
+  if (options.fullScreen) s.fullScreen = true;
+  return s;
+}
+
 StartSettings readSettings(const Options& options) {
   StartSettings s;
   if (const std::filesystem::path folder = settingsFolder(); !folder.empty())
@@ -85,15 +85,15 @@ StartSettings readSettings(const Options& options) {
                  "skyrend: cannot read the settings in %s (%s): playing with the defaults, and "
                  "changes are kept for this run only\n",
                  s.file.string().c_str(), s.loaded.unreadable.c_str());
-  s.running = s.loaded.settings;
-  if (options.windowed) s.running.fullScreen = false;
-  if (options.fullScreen) s.running.fullScreen = true;
+  s.running = withCommandLine(s.loaded.settings, options);
   return s;
 }
 
-// The services of the real program, with the game built over them.
+// The services of the real program, with the game built over them. The
+// settings file is kept only when `keep` (a replay plays with its own
+// settings and never writes the player's).
 struct WindowServices {
-  explicit WindowServices(const StartSettings& settings)
+  WindowServices(const StartSettings& settings, bool keep)
       : folder(programFolder()),
         session(SdlSession::Mode::Game),
         input(settings.file.empty() ? settings.file
@@ -103,8 +103,9 @@ struct WindowServices {
         pictures(folder),
         sound(folder),
         display(!settings.running.fullScreen),
-        comforts(KeptSettings(settings.file, settings.loaded, settings.running), display, sound,
-                 input) {}
+        comforts(KeptSettings(keep ? settings.file : std::filesystem::path(), settings.loaded,
+                              settings.running),
+                 display, sound, input) {}
   std::filesystem::path folder;
   SdlSession session;
   SdlInput input;
@@ -126,39 +127,71 @@ int playGame(Game& game, const std::function<void()>& afterStartUp = {}) {
   return 0;
 }
 
+// The dumps and shots asked of a replay in the window, after each step it
+// shows; shots are what the window itself shows, read back from it.
+void takeReplayPictures(const Options& options, Game& game, SdlDisplay& display, long step) {
+  for (const StepFile& d : options.dumps) {
+    if (d.step != step) continue;
+    std::ofstream out(d.file);
+    writeStateJson(out, game, step, game.platform.clock.GetTickCount());
+    if (!out) throw std::runtime_error("cannot write the dump " + d.file);
+  }
+  for (const StepFile& s : options.shots) {
+    if (s.step == step && !savePng(display.keptFrame(), s.file))
+      throw std::runtime_error("cannot write the shot " + s.file);
+  }
+  display.keepFrames(shotWanted(options, step + 1));
+}
+
+int replayInWindow(const Options& options) {
+  Replay replay = openReplay(options.replay);
+  // The player's settings file is neither read nor written: the replay
+  // plays with its own.
+  StartSettings settings;
+  if (const std::filesystem::path folder = settingsFolder(); !folder.empty())
+    settings.file = folder / "settings.ini";
+  settings.loaded.settings = replay.settings;
+  settings.running = withCommandLine(replay.settings, options);
+  WindowServices sv(settings, false);
+  WindowReplayer replayer(std::move(replay), sv.pacer);
+  Platform platform{replayer.keys,   replayer.clock, sv.sound,   sv.display,
+                    replayer.events, replayer,       sv.pictures};
+  Game game(platform, replayer.seed());
+  game.comforts = &sv.comforts;
+  sv.display.keepFrames(shotWanted(options, 0));
+  replayer.onStep = [&] {
+    takeReplayPictures(options, game, sv.display, replayer.shownStep());
+    // Only a request to close the window reaches the game from outside.
+    sv.events.processPending(
+        game.form, [](Button) {}, [&] { Endit(game); });
+  };
+  replayer.onEnd = [&] { Endit(game); };
+  return playGame(game, [&] { replayer.begin(); });
+}
+
+int recordInWindow(const Options& options, std::uint64_t seed) {
+  WindowServices sv(readSettings(options), true);
+  std::ofstream out(options.record);
+  if (!out) throw UsageError("cannot write the replay " + options.record);
+  WindowRecorder recorder(sv.keys, sv.clock, sv.events, sv.pacer, out, seed,
+                          sv.comforts.settings());
+  Platform platform{recorder, recorder, sv.sound, sv.display, recorder, recorder, sv.pictures};
+  Game game(platform, seed);
+  game.comforts = &sv.comforts;
+  playGame(game);
+  recorder.finish();
+  // The game was not interrupted for it; it is said once the game is over.
+  if (!recorder.failed()) return 0;
+  std::fprintf(stderr, "skyrend: cannot write the replay %s: %s\n", options.record.c_str(),
+               recorder.error().c_str());
+  return 1;
+}
+
 int runInWindow(const Options& options) {
-  WindowServices sv(readSettings(options));
+  if (!options.replay.empty()) return replayInWindow(options);
   const std::uint64_t seed = options.seed.value_or(timeOfDaySeed());
-  if (!options.replay.empty()) {
-    std::ifstream in(options.replay);
-    if (!in) throw UsageError("cannot read the replay " + options.replay);
-    Replay replay = readReplay(in);
-    if (replay.cutShort)
-      std::fprintf(stderr, "skyrend: replay %s: %s\n", options.replay.c_str(),
-                   cutShortNotice(replay).c_str());
-    WindowReplayer replayer(std::move(replay), sv.pacer);
-    Platform platform{replayer.keys,   replayer.clock, sv.sound,   sv.display,
-                      replayer.events, replayer,       sv.pictures};
-    Game game(platform, replayer.seed());
-    game.comforts = &sv.comforts;
-    replayer.onStep = [&] {
-      sv.events.processPending(
-          game.form, [](Button) {}, [&] { Endit(game); });
-    };
-    replayer.onEnd = [&] { Endit(game); };
-    return playGame(game, [&] { replayer.begin(); });
-  }
-  if (!options.record.empty()) {
-    std::ofstream out(options.record);
-    if (!out) throw UsageError("cannot write the replay " + options.record);
-    WindowRecorder recorder(sv.keys, sv.clock, sv.events, sv.pacer, out, seed);
-    Platform platform{recorder, recorder, sv.sound, sv.display, recorder, recorder, sv.pictures};
-    Game game(platform, seed);
-    game.comforts = &sv.comforts;
-    const int code = playGame(game);
-    recorder.finish();
-    return code;
-  }
+  if (!options.record.empty()) return recordInWindow(options, seed);
+  WindowServices sv(readSettings(options), true);
   Platform platform{sv.keys, sv.clock, sv.sound, sv.display, sv.events, sv.pacer, sv.pictures};
   Game game(platform, seed);
   game.comforts = &sv.comforts;
@@ -183,8 +216,8 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "skyrend: %s\n%s", e.what(), "Try 'skyrend --help'.\n");
     return 2;
-  } catch (const ReplayError& e) {
-    std::fprintf(stderr, "skyrend: replay %s: %s\n", options.replay.c_str(), e.what());
+  } catch (const ReplayFileError& e) {
+    std::fprintf(stderr, "skyrend: %s\n", e.what());
     return 2;
   } catch (const PictureError& e) {
     std::fprintf(stderr, "skyrend: %s\n", e.what());

@@ -3,13 +3,15 @@
 #include <charconv>
 #include <limits>
 
+#include "services/whole_number.h"
+
 namespace skyrend {
 
 const char* const kUsage =
     "usage: skyrend [--windowed | --full-screen] [--seed N] [--record FILE | --replay FILE]\n"
     "       skyrend --headless [--seed N] [--step-ms MS] [--tick-base MS] [--script FILE]\n"
     "               [--steps N] [--shot STEP:FILE.png]... [--dump STEP:FILE.json]...\n"
-    "               [--sound-log FILE]\n"
+    "               [--sound-log FILE] [--real-window]\n"
     "\n"
     "  --windowed          play in a window this time (the settings are kept as they are)\n"
     "  --full-screen       play full screen this time, likewise\n"
@@ -24,24 +26,25 @@ const char* const kUsage =
     "  --shot STEP:FILE    save the window's picture after step STEP as PNG\n"
     "  --dump STEP:FILE    write the game state after step STEP as JSON\n"
     "  --sound-log FILE    write one line per sound operation: 'STEP cue F' or 'STEP mci C'\n"
+    "  --real-window       with --headless: show every step in a real window as well,\n"
+    "                      at the virtual clock's pace; shots are read back from it\n"
     "  --record FILE       save the game as a replay (in the window or headless)\n"
-    "  --replay FILE       play a saved replay back (in the window or headless)\n"
+    "  --replay FILE       play a saved replay back (in the window or headless); in the\n"
+    "                      window --dump and --shot work with it too (shots read back\n"
+    "                      from the window)\n"
     "  --help              show this text\n"
     "  --version           show the game's version\n";
 
 namespace {
 
 template <typename T>
-T parseWhole(const std::string& option, const std::string& text, T min, T max) {
-  unsigned long long v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || p != end || v < static_cast<unsigned long long>(min) ||
-      v > static_cast<unsigned long long>(max)) {
+T optionWhole(const std::string& option, const std::string& text, T min, T max) {
+  T v{};
+  if (!parseWhole(text, v, min, max)) {
     throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " +
                      std::to_string(max) + ", not '" + text + "'");
   }
-  return static_cast<T>(v);
+  return v;
 }
 
 StepFile parseStepFile(const std::string& option, const std::string& text) {
@@ -49,20 +52,27 @@ StepFile parseStepFile(const std::string& option, const std::string& text) {
   if (colon == std::string::npos || colon + 1 == text.size()) {
     throw UsageError(option + " takes STEP:FILE, not '" + text + "'");
   }
-  return {parseWhole<long>(option, text.substr(0, colon), 0, std::numeric_limits<long>::max()),
+  return {optionWhole<long>(option, text.substr(0, colon), 0, std::numeric_limits<long>::max()),
           text.substr(colon + 1)};
 }
 
 }  // namespace
 
+bool shotWanted(const Options& o, long step) {
+  for (const StepFile& s : o.shots) {
+    if (s.step == step) return true;
+  }
+  return false;
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
-  std::string headlessOnly;  // the last option given that needs --headless
+  std::vector<std::string> headlessOnly;  // options given that need --headless
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      if (a != "--seed" && a != "--record" && a != "--replay") headlessOnly = a;
+      if (a != "--seed" && a != "--record" && a != "--replay") headlessOnly.push_back(a);
       return args[++i];
     };
     if (a == "--help" || a == "-h")
@@ -71,20 +81,22 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.version = true;
     else if (a == "--headless")
       o.headless = true;
+    else if (a == "--real-window")
+      o.realWindow = true;
     else if (a == "--windowed")
       o.windowed = true;
     else if (a == "--full-screen")
       o.fullScreen = true;
     else if (a == "--seed")
-      o.seed = parseWhole<std::uint64_t>(a, value(), 0, std::numeric_limits<std::uint64_t>::max());
+      o.seed = optionWhole<std::uint64_t>(a, value(), 0, std::numeric_limits<std::uint64_t>::max());
     else if (a == "--step-ms")
-      o.stepMs = parseWhole<std::uint32_t>(a, value(), 0, 1000000);
+      o.stepMs = optionWhole<std::uint32_t>(a, value(), 0, 1000000);
     else if (a == "--tick-base")
-      o.tickBase = parseWhole<std::uint32_t>(a, value(), 0, 4294967295u);
+      o.tickBase = optionWhole<std::uint32_t>(a, value(), 0, 4294967295u);
     else if (a == "--script")
       o.scriptFile = value();
     else if (a == "--steps")
-      o.steps = parseWhole<long>(a, value(), 0, std::numeric_limits<long>::max());
+      o.steps = optionWhole<long>(a, value(), 0, std::numeric_limits<long>::max());
     else if (a == "--shot")
       o.shots.push_back(parseStepFile(a, value()));
     else if (a == "--dump")
@@ -98,9 +110,14 @@ Options parseOptions(const std::vector<std::string>& args) {
     else
       throw UsageError("unknown option '" + a + "'");
   }
-  if (!headlessOnly.empty() && !o.headless && !o.help && !o.version) {
-    throw UsageError(headlessOnly + " needs --headless");
+  // A replay in the window can be dumped and shot too: the tests compare
+  // what the window shows with the headless run.
+  for (const std::string& a : headlessOnly) {
+    const bool ofAReplay = !o.replay.empty() && (a == "--dump" || a == "--shot");
+    if (!o.headless && !o.help && !o.version && !ofAReplay)
+      throw UsageError(a + " needs --headless");
   }
+  if (o.realWindow && !o.headless) throw UsageError("--real-window needs --headless");
   if (o.windowed && o.fullScreen)
     throw UsageError("--windowed and --full-screen exclude each other");
   if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {

@@ -17,6 +17,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool realWindow = false;  // headless, but every step shown in a real window too
   bool windowed = false;
   bool fullScreen = false;
   std::optional<std::uint64_t> seed;
@@ -34,6 +35,9 @@ struct Options {
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Whether a shot is asked for after `step`.
+bool shotWanted(const Options& o, long step);
 
 // Throws UsageError with a one-line reason for anything it cannot take.
 Options parseOptions(const std::vector<std::string>& args);

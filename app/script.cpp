@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/state_access.h"
+#include "services/whole_number.h"
 
 namespace skyrend {
 
@@ -32,10 +33,7 @@ int keyCodeFromName(const std::string& name) {
                                                    {"autopause", vk::AutoPause}};
   if (auto it = names.find(name); it != names.end()) return it->second;
   int code = -1;
-  const char* end = name.data() + name.size();
-  auto [p, ec] = std::from_chars(name.data(), end, code);
-  if (ec != std::errc() || p != end || code < 1 || code > 255) return -1;
-  return code;
+  return parseWhole(name, code, 1, 255) ? code : -1;
 }
 
 namespace {
@@ -46,9 +44,7 @@ ScriptAction parseLine(const std::string& text, int line) {
   words >> stepText >> action;
   ScriptAction a;
   a.line = line;
-  const char* end = stepText.data() + stepText.size();
-  auto [p, ec] = std::from_chars(stepText.data(), end, a.step);
-  if (ec != std::errc() || p != end || a.step < 0) {
+  if (!parseWhole(stepText, a.step, 0L)) {
     throw ScriptError(line, "'" + stepText + "' is not a step number");
   }
   std::vector<std::string> args;
@@ -62,17 +58,22 @@ ScriptAction parseLine(const std::string& text, int line) {
       if (code < 0) throw ScriptError(line, "unknown key '" + k + "'");
       a.keys.push_back(code);
     }
+  } else if (action == "click" && args.size() == 2) {
+    a.kind = ScriptAction::Kind::Point;
+    if (!parseWhole(args[0], a.x, 0, 799) || !parseWhole(args[1], a.y, 0, 599))
+      throw ScriptError(line, "click X Y takes a point of the 800x600 window picture");
   } else if (action == "click") {
     a.kind = ScriptAction::Kind::Click;
-    if (args.size() != 1) throw ScriptError(line, "click needs one button: CM1, CM2 or CM3");
-    if (args[0] == "CM1")
-      a.button = Button::CM1;
-    else if (args[0] == "CM2")
-      a.button = Button::CM2;
-    else if (args[0] == "CM3")
-      a.button = Button::CM3;
-    else
-      throw ScriptError(line, "unknown button '" + args[0] + "'");
+    if (args.size() != 1)
+      throw ScriptError(line, "click needs one button (CM1, CM2 or CM3) or a point X Y");
+    const std::optional<Button> b = buttonNamed(args[0]);
+    if (!b) throw ScriptError(line, "unknown button '" + args[0] + "'");
+    a.button = *b;
+  } else if (action == "keypress") {
+    a.kind = ScriptAction::Kind::KeyPress;
+    if (args.size() != 1 || !parseWhole(args[0], a.scancode, 1, kMaxScancode))
+      throw ScriptError(line, "keypress takes a key's number (scancode) from 1 to " +
+                                  std::to_string(kMaxScancode));
   } else if (action == "close") {
     a.kind = ScriptAction::Kind::Close;
     if (!args.empty()) throw ScriptError(line, "close takes nothing after it");

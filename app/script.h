@@ -4,6 +4,10 @@
 //   hold KEY...      release KEY...     (esc 1 2 3 left right up down ctrl w a s d j, or a code;
 //                                        p pause o enter backspace autopause for the comforts)
 //   click CM1|CM2|CM3                   (delivered at the step's next processing of events)
+//   click X Y                           (a left click on no button, at a point of the window
+//                                        picture, as the options screen takes it)
+//   keypress SCANCODE                   (a physical key pressed, as the options screen takes
+//                                        it to bind a control)
 //   close                               (a close request from the window manager, likewise)
 //   set NAME VALUE                      (a scalar, FlakX[i], Bullets[i].X, ...)
 #include <istream>
@@ -12,15 +16,18 @@
 #include <vector>
 
 #include "services/platform.h"
+#include "services/settings.h"
 
 namespace skyrend {
 
 struct ScriptAction {
-  enum class Kind { Hold, Release, Click, Close, Set };
+  enum class Kind { Hold, Release, Click, Close, Set, Point, KeyPress };
   long step = 0;
   Kind kind = Kind::Hold;
   std::vector<int> keys;        // Hold, Release
   Button button = Button::CM1;  // Click
+  int x = 0, y = 0;             // Point
+  int scancode = 0;             // KeyPress
   std::string name, value;      // Set
   int line = 0;
 };

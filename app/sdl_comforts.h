@@ -18,7 +18,6 @@ class SdlComforts : public Comforts {
 
   const Settings& settings() const override { return settings_.running(); }
   void change(const Settings& s) override;
-  int takeKeyPress() override { return input_.takeKeyPress(); }
   std::string keyName(int scancode) override { return scancodeName(scancode); }
   std::filesystem::path unwritableSettings() const override { return settings_.unwritable(); }
   void toggleFullScreen();

@@ -8,6 +8,8 @@
 #include <iomanip>
 #include <optional>
 
+#include "services/whole_number.h"
+
 namespace skyrend {
 
 namespace {
@@ -123,17 +125,6 @@ std::optional<Slot> find(GameState& s, const std::string& name, std::string& why
   }
   if (!bounded(*arr)) return std::nullopt;
   return Slot{Type::Single, &(*arr)[std::size_t(i)]};
-}
-
-template <typename T>
-bool parseWhole(const std::string& text, T& out) {
-  long long v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (ec != std::errc() || p != end) return false;
-  if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
-  out = static_cast<T>(v);
-  return true;
 }
 
 bool parseSingle(const std::string& text, Single& out) {
@@ -297,7 +288,7 @@ const char* screenName(Screen s) {
 }
 
 void writeStateJson(std::ostream& out, const Game& g, long step, std::uint32_t tick) {
-  out << "{\"step\":" << step << ",\"tick\":" << tick << ",\"screen\":\"" << screenName(g.screen)
+  out << "{\"step\":" << step << ",\"tick\":" << tick << ",\"screen\":\"" << screenName(g.screen())
       << '"';
   // Only a game that has been paused has a game clock behind the platform's.
   if (g.pause.behindMs != 0) out << ",\"pausedMs\":" << g.pause.behindMs;

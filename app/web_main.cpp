@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/replay.h"
+#include "app/seed.h"
 #include "app/state_access.h"
 #include "driver/driver.h"
 #include "services/headless/headless_platform.h"
@@ -63,14 +64,6 @@ struct WebGame {
 };
 
 WebGame* web = nullptr;
-
-// Seeds as the desktop program does: seconds since midnight.
-std::uint64_t timeOfDaySeed() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::uint64_t(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-}
 
 void tellPageEnded() {
   EM_ASM({
@@ -120,15 +113,10 @@ void onAnimationFrame() {
 }
 
 std::optional<Replay> readReplayFile(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stderr, "skyrend: cannot read the replay %s\n", file.c_str());
-    return std::nullopt;
-  }
   try {
-    return readReplay(in);
-  } catch (const ReplayError& e) {
-    std::fprintf(stderr, "skyrend: replay %s: %s\n", file.c_str(), e.what());
+    return openReplay(file);
+  } catch (const ReplayFileError& e) {
+    std::fprintf(stderr, "skyrend: %s\n", e.what());
     return std::nullopt;
   }
 }
@@ -210,6 +198,7 @@ int main(int argc, char** argv) {
   w.platform = std::make_unique<Platform>(
       Platform{keys, w.clock, w.sound, w.display, events, w.pacer, w.pictures});
   w.game = std::make_unique<Game>(*w.platform, seed);
+  if (w.replay) w.game->ownComforts.change(w.replay->settings);
   try {
     createForm1(*w.game);
     Form1Load(*w.game);

@@ -6,10 +6,10 @@ namespace skyrend {
 
 // Start-up and step 0 share the first latch: no pacing point lies between.
 WindowRecorder::WindowRecorder(Keys& keys, Clock& clock, Events& events, Pacer& pacer,
-                               std::ostream& out, std::uint64_t seed)
+                               std::ostream& out, std::uint64_t seed, const Settings& settings)
     : keys_(keys), clock_(clock), events_(events), pacer_(pacer) {
   latch();
-  writer_.emplace(out, seed, step_.tick);
+  writer_.emplace(out, seed, step_.tick, settings);
 }
 
 void WindowRecorder::latch() {
@@ -42,6 +42,18 @@ void WindowRecorder::processPending(const WindowLayout& layout,
         step_.close = true;
         onClose();
       });
+}
+
+bool WindowRecorder::takeClick(int& x, int& y) {
+  if (!events_.takeClick(x, y)) return false;
+  step_.points.push_back({x, y});
+  return true;
+}
+
+int WindowRecorder::takeKeyPress() {
+  const int key = events_.takeKeyPress();
+  if (key) step_.keyPresses.push_back(key);
+  return key;
 }
 
 void WindowRecorder::pace() {

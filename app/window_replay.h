@@ -16,16 +16,20 @@ namespace skyrend {
 class WindowRecorder : public Keys, public Clock, public Events, public Pacer {
  public:
   WindowRecorder(Keys& keys, Clock& clock, Events& events, Pacer& pacer, std::ostream& out,
-                 std::uint64_t seed);
+                 std::uint64_t seed, const Settings& settings);
 
   std::int16_t GetAsyncKeyState(int virtualKey) override;
   std::uint32_t GetTickCount() override { return step_.tick; }
   void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
                       const std::function<void()>& onClose) override;
-  bool takeClick(int& x, int& y) override { return events_.takeClick(x, y); }
+  bool takeClick(int& x, int& y) override;
+  int takeKeyPress() override;
   void pace() override;
   // Writes the step that was running when the game ended, and the end line.
   void finish();
+  // Whether a write failed, and why: the game is not interrupted for it.
+  bool failed() const { return writer_->failed(); }
+  const std::string& error() const { return writer_->error(); }
 
  private:
   void latch();
@@ -55,6 +59,8 @@ class WindowReplayer : public Pacer {
   std::function<void()> onStep;
   std::function<void()> onEnd;
   std::uint64_t seed() const { return replay_.seed; }
+  // The step whose picture was shown last (at onStep: the step just run).
+  long shownStep() const { return long(next_) - 1; }
 
  private:
   Replay replay_;

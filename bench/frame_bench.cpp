@@ -177,7 +177,7 @@ void BM_TitleKeyHelp(benchmark::State& state) {
 void BM_Stage4Boss(benchmark::State& state) {
   long setUpAt = -1;
   runScene(state, {"stage4_boss", "190 click CM1\n195 hold ctrl\n", [&](Game& g, long step) {
-                     if (g.screen != Screen::Play) return false;
+                     if (g.screen() != Screen::Play) return false;
                      if (setUpAt < 0) {
                        // Stage 3 cleared: the real stage set-up, then the
                        // wave script's jump to the boss at the next frame.
@@ -215,7 +215,7 @@ void BM_Stage4Boss(benchmark::State& state) {
 // title and the banner, every iteration.
 void BM_GameOverStill(benchmark::State& state) {
   runScene(state, {"game_over_still", "190 hold 1\n200 release 1\n", [](Game& g, long) {
-                     if (g.screen == Screen::Play && g.BoomPlayer == 0) {
+                     if (g.screen() == Screen::Play && g.BoomPlayer == 0) {
                        // The last life's explosion at its end, with the
                        // plane just above the ground so it lands at once.
                        g.Lives = 0;
@@ -224,7 +224,7 @@ void BM_GameOverStill(benchmark::State& state) {
                        g.P1Y = 549.5f;
                        return false;
                      }
-                     return g.screen == Screen::GameOver && g.P1Y >= 550;
+                     return g.screen() == Screen::GameOver && g.P1Y >= 550;
                    }});
 }
 

@@ -85,15 +85,15 @@ std::vector<Sample> flyWholeGame(const std::string& record, Screen& end) {
   runner.beforeStep = [&](Game& g, long step) {
     closeLast(Steady::now());
     pilot.fly(g, step);
-    if (g.screen == Screen::Victory || g.screen == Screen::GameOver) {
+    if (g.screen() == Screen::Victory || g.screen() == Screen::GameOver) {
       runner.keys().hold(vk::Escape);
     }
-    samples.push_back({step, int(g.Stage), g.screen, 0});
+    samples.push_back({step, int(g.Stage), g.screen(), 0});
     start = Steady::now();
   };
   runner.run();
   closeLast(Steady::now());
-  end = runner.game().screen;
+  end = runner.game().screen();
   return samples;
 }
 

@@ -158,8 +158,14 @@ void addUnwritableNotice(Game& g) {
                   file.filename().string() + " cannot be read)"));
 }
 
+// The picture the panel is drawn over: the screen below as it looks without
+// captions of its own (a pause's frame undimmed).
+const Surface& backdrop(const Game& g) {
+  return g.screens.below() == Screen::Paused ? g.pause.frozen : g.options.covered;
+}
+
 void draw(Game& g) {
-  const Surface& under = g.options.covered;
+  const Surface& under = backdrop(g);
   fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, under, 0, 0, kCanvasW, kCanvasH, -70, 0);
   shadeRect(g, 0, 0, kCanvasW, kCanvasH, rgbPixel(0, 0, 24), 120);
   shadeRect(g, kPanelX, kPanelY, kPanelW, kPanelH, rgbPixel(0, 0, 40), 170);
@@ -189,7 +195,7 @@ void draw(Game& g) {
                                  "Backspace / O / pad B: back        Esc: quit")));
 }
 
-void closeOptions(Game& g) { g.nextScreen = g.options.returnTo; }
+void closeOptions(Game& g) { g.screens.pop(); }
 
 // A click on a row chooses it and works it as Enter would; on a volume, the
 // left half of the value turns it down and the right half up.
@@ -222,31 +228,27 @@ void choose(Game& g, int row) {
 
 }  // namespace
 
+// The screen below waits as it is, its clock stopped, and comes back exactly
+// as it was: its picture, captions and buttons.
 void enterOptions(Game& g) {
-  const Screen from = g.screen;
-  g.screen = Screen::Options;
   g.options.row = 0;
   g.options.binding = false;
   latchHeld(g);
-  g.comforts->takeKeyPress();
-  if (from == Screen::Paused) {
-    g.options.covered = g.pause.frozen;
-  } else {
-    // Over the title: its clock, picture and buttons wait as they are.
-    freezeClock(g);
-    g.options.covered = g.BACK;
-    g.options.buttonsShown = g.form.CM1.visible;
-    g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = false;
-  }
+  g.platform.events.takeKeyPress();
+  freezeClock(g);
+  g.options.covered = g.BACK;
+  g.options.coveredOverlay = g.form.overlay;
+  g.options.buttonsShown = g.form.CM1.visible;
+  g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = false;
   draw(g);
 }
 
 void leaveOptions(Game& g) {
-  g.form.overlay.clear();
   g.options.shade = Surface();
-  if (g.options.returnTo == Screen::Paused) return;
   thawClock(g);
   g.BACK = g.options.covered;
+  g.options.covered = Surface();
+  g.form.overlay = g.options.coveredOverlay;
   g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = g.options.buttonsShown;
 }
 
@@ -254,7 +256,7 @@ void optionsStep(Game& g) {
   if (endOnEscOrClose(g)) return;
   Presses p = readPresses(g);
   clickedRow(g, p);
-  const int key = g.comforts->takeKeyPress();
+  const int key = g.platform.events.takeKeyPress();
   if (g.options.binding) {
     if (p.back) {
       g.options.binding = false;

@@ -3,17 +3,12 @@
 #include <utility>
 
 #include "services/effects.h"
+#include "shell/sound_ops.h"
 #include "shell/startup.h"
 
 namespace skyrend {
 
 namespace {
-
-// Media commands of the pause; their results are not the game's to keep.
-void soundCommand(Game& g, const char* command) {
-  std::string reply;
-  g.platform.sound.mciSendString(command, reply);
-}
 
 // The frozen frame, greyed and darkened, with a darker band and a soft red
 // light behind the captions, as the title lights its menu.
@@ -70,39 +65,38 @@ bool pauseAsked(Game& g) {
 
 bool optionsAsked(Game& g) { return std::exchange(g.pause.optionsPressed, false); }
 
-void freezeClock(Game& g) { g.pause.since = g.platform.clock.GetTickCount(); }
-
-void thawClock(Game& g) { g.pause.behindMs += g.platform.clock.GetTickCount() - g.pause.since; }
-
-void enterPause(Game& g) {
-  g.screen = Screen::Paused;
-  freezeClock(g);
-  g.pause.frozen = g.BACK;
-  soundCommand(g, "pause all");
-  drawPausePicture(g);
+// Nested stops (the options over a pause) hold the one clock stopped by
+// the first.
+void freezeClock(Game& g) {
+  if (g.pause.stops++ == 0) g.pause.since = g.platform.clock.GetTickCount();
 }
 
-void returnToPause(Game& g) {
-  g.screen = Screen::Paused;
+void thawClock(Game& g) {
+  if (g.pause.stops == 0) return;
+  if (--g.pause.stops == 0) g.pause.behindMs += g.platform.clock.GetTickCount() - g.pause.since;
+}
+
+void enterPause(Game& g) {
+  freezeClock(g);
+  g.pause.frozen = g.BACK;
+  mciSend(g, "pause all");
   drawPausePicture(g);
 }
 
 void pauseStep(Game& g) {
   if (endOnEscOrClose(g)) return;
   if (std::exchange(g.pause.pressed, false)) {
-    g.nextScreen = Screen::Play;
+    g.screens.pop();
   } else if (optionsAsked(g)) {
-    g.options.returnTo = Screen::Paused;
-    g.nextScreen = Screen::Options;
+    g.screens.push(Screen::Options);
   }
 }
 
-void resumePlay(Game& g) {
-  g.screen = Screen::Play;
+void leavePause(Game& g) {
   g.form.overlay.clear();
   g.BACK = g.pause.frozen;
   thawClock(g);
-  soundCommand(g, "resume all");
+  mciSend(g, "resume all");
 }
 
 }  // namespace skyrend

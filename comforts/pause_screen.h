@@ -30,10 +30,8 @@ void freezeClock(Game& g);
 void thawClock(Game& g);
 
 void enterPause(Game& g);
-// Back from the options screen: the same pause, drawn again.
-void returnToPause(Game& g);
 void pauseStep(Game& g);
 // Play goes on from the frozen frame.
-void resumePlay(Game& g);
+void leavePause(Game& g);
 
 }  // namespace skyrend

@@ -1,78 +1,80 @@
 #include "driver/driver.h"
 
-#include "driver/game_loop.h"
-#include "flow/ending_screens.h"
 #include "comforts/options_screen.h"
 #include "comforts/pause_screen.h"
+#include "driver/game_loop.h"
+#include "flow/ending_screens.h"
 #include "shell/title.h"
 
 namespace skyrend {
 
 namespace {
 
-void enter(Game& g, Screen s) {
-  const Screen from = g.screen;
-  switch (s) {
-    case Screen::Title:
-      if (from == Screen::Options) leaveOptions(g);
-      g.screen = Screen::Title;
-      break;
-    case Screen::Play:
-      if (from == Screen::Paused)
-        resumePlay(g);
-      else
-        enterPlay(g);
-      break;
-    case Screen::Paused:
-      if (from == Screen::Options) {
-        leaveOptions(g);
-        returnToPause(g);
-      } else {
-        enterPause(g);
-      }
-      break;
-    case Screen::Options:
-      enterOptions(g);
-      break;
-    case Screen::Victory:
-      enterVictory(g);
-      break;
-    case Screen::GameOver:
-      enterGameOver(g);
-      break;
+void noWork(Game&) {}
+
+void titleStep(Game& g) {
+  // The options open over the menu, before this tick could change it.
+  if (g.tickerEnabled && g.MenuShown == 1 && g.TitleMode != 1 && optionsAsked(g)) {
+    g.screens.push(Screen::Options);
+    return;
   }
+  if (g.tickerEnabled) TimerTick(g);
 }
 
-void runScreen(Game& g) {
-  switch (g.screen) {
+void playStep(Game& g) {
+  // A pause begins before the frame: no frame of play runs while paused.
+  if (pauseAsked(g)) {
+    g.screens.push(Screen::Paused);
+    return;
+  }
+  GAMELOOP(g);
+}
+
+// Each screen is entered when it comes onto the stack and left when it goes
+// off it; a screen that an overlay covered simply runs again once the
+// overlay is gone, as the overlay's leaving left it.
+struct ScreenFunctions {
+  void (*enter)(Game&);
+  void (*step)(Game&);
+  void (*leave)(Game&);
+};
+
+ScreenFunctions functionsOf(Screen s) {
+  switch (s) {
     case Screen::Title:
-      // The options open over the menu, before this tick could change it.
-      if (g.tickerEnabled && g.MenuShown == 1 && g.TitleMode != 1 && optionsAsked(g)) {
-        g.options.returnTo = Screen::Title;
-        g.nextScreen = Screen::Options;
-        break;
-      }
-      if (g.tickerEnabled) TimerTick(g);
-      break;
+      return {noWork, titleStep, noWork};
     case Screen::Play:
-      // A pause begins before the frame: no frame of play runs while paused.
-      if (pauseAsked(g)) {
-        g.nextScreen = Screen::Paused;
-        break;
-      }
-      GAMELOOP(g);
-      break;
+      return {enterPlay, playStep, noWork};
     case Screen::Paused:
-      pauseStep(g);
-      break;
+      return {enterPause, pauseStep, leavePause};
     case Screen::Options:
-      optionsStep(g);
-      break;
+      return {enterOptions, optionsStep, leaveOptions};
     case Screen::Victory:
-      victoryStep(g);
-      break;
+      return {enterVictory, victoryStep, noWork};
     case Screen::GameOver:
-      gameOverStep(g);
+      return {enterGameOver, gameOverStep, noWork};
+  }
+  return {noWork, noWork, noWork};
+}
+
+void runScreen(Game& g) { functionsOf(g.screen()).step(g); }
+
+void change(Game& g, const ScreenChange& c) {
+  ScreenStack& stack = g.screens;
+  switch (c.kind) {
+    case ScreenChange::Kind::Push:
+      stack.placeOnTop(c.screen);
+      functionsOf(c.screen).enter(g);
+      break;
+    case ScreenChange::Kind::Pop:
+      if (stack.depth() < 2) break;
+      functionsOf(stack.top()).leave(g);
+      stack.removeTop();
+      break;
+    case ScreenChange::Kind::Switch:
+      functionsOf(stack.top()).leave(g);
+      stack.replaceTop(c.screen);
+      functionsOf(c.screen).enter(g);
       break;
   }
 }
@@ -87,10 +89,10 @@ void runStep(Game& g) {
 }
 
 void switchScreens(Game& g) {
-  while (!g.ended && g.nextScreen) {
-    const Screen next = *g.nextScreen;
-    g.nextScreen.reset();
-    enter(g, next);
+  while (!g.ended) {
+    const std::optional<ScreenChange> asked = g.screens.takeChange();
+    if (!asked) break;
+    change(g, *asked);
     runScreen(g);
   }
 }

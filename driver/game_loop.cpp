@@ -36,7 +36,6 @@ void kj1Phase(Game& g) {
 }  // namespace
 
 void enterPlay(Game& g) {
-  g.screen = Screen::Play;
   g.P1LastShot = 0;
   g.P2LastShot = 0;
 }

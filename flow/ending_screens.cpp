@@ -70,7 +70,6 @@ bool fallIteration(Game& g) {
 }  // namespace
 
 void enterVictory(Game& g) {
-  g.screen = Screen::Victory;
   // MusicFile keeps naming the last stage's track.
   switchMusic(g, sounds::kVictoryMusic);
   fillWindowWithBack(g);
@@ -85,7 +84,6 @@ void victoryStep(Game& g) {
 }
 
 void enterGameOver(Game& g) {
-  g.screen = Screen::GameOver;
   switchMusic(g, sounds::kGameOverMusic);
   playCue(g, sounds::kGameEndCue);
   // The planes fall where play left the canvas, under the status line.

@@ -25,8 +25,8 @@ void MYDEFAULT(Game& g) {
   if (g.Stage >= 1 && g.Stage <= 5) placePlanesAtStart(g);
   // Past the last stage play is over: the ending screen is asked for and
   // nothing is set up.
-  if (g.Stage == 6) g.nextScreen = Screen::Victory;
-  if (g.Stage == 7) g.nextScreen = Screen::GameOver;
+  if (g.Stage == 6) g.screens.switchTo(Screen::Victory);
+  if (g.Stage == 7) g.screens.switchTo(Screen::GameOver);
   if (leavingScreen(g)) return;
   g.SlotLimit = 7;
   placeFirstFormation(g, kStageColumn);

@@ -1,7 +1,6 @@
 #pragma once
 // The player's comforts the options screen works with: the settings, which
-// the platform applies at once (volumes, the window, the keys) and keeps,
-// and the physical keys pressed, for binding a control.
+// the platform applies at once (volumes, the window, the keys) and keeps.
 #include <filesystem>
 #include <string>
 
@@ -15,8 +14,6 @@ class Comforts {
   virtual const Settings& settings() const = 0;
   // Applies the changed settings and keeps them for the next start.
   virtual void change(const Settings& s) = 0;
-  // The physical key (scancode) pressed since the last call, or 0.
-  virtual int takeKeyPress() = 0;
   // A short name for a physical key, as the keyboard shows it.
   virtual std::string keyName(int scancode) = 0;
   // The settings file that this run leaves alone because it cannot be read,
@@ -32,8 +29,7 @@ inline std::string unnamedKey(int scancode) {
   return name;
 }
 
-// Settings kept in memory only, keys pressed by whoever drives it: the
-// headless runner and tests.
+// Settings kept in memory only: the headless runner and tests.
 class MemoryComforts : public Comforts {
  public:
   const Settings& settings() const override { return settings_; }
@@ -41,14 +37,8 @@ class MemoryComforts : public Comforts {
     settings_ = s;
     ++changes;
   }
-  int takeKeyPress() override {
-    const int k = pressed;
-    pressed = 0;
-    return k;
-  }
   std::string keyName(int scancode) override { return unnamedKey(scancode); }
 
-  int pressed = 0;
   int changes = 0;
 
  private:

@@ -5,7 +5,9 @@
 // virtual clock and scripted keys for tests and the headless runner.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/surface.h"
@@ -84,6 +86,26 @@ class Sound {
 // The window's three picture buttons, as the event processing reports them.
 enum class Button { CM1, CM2, CM3 };
 
+// A button's name in scripts and replays: "CM1", "CM2", "CM3".
+inline const char* buttonName(Button b) {
+  switch (b) {
+    case Button::CM1:
+      return "CM1";
+    case Button::CM2:
+      return "CM2";
+    case Button::CM3:
+      return "CM3";
+  }
+  return "CM1";
+}
+
+inline std::optional<Button> buttonNamed(std::string_view name) {
+  for (Button b : {Button::CM1, Button::CM2, Button::CM3}) {
+    if (name == buttonName(b)) return b;
+  }
+  return std::nullopt;
+}
+
 // What the window shows besides the canvas. The game keeps this record up
 // to date; the display composes it with the canvas at every pacing point.
 struct LabelControl {
@@ -94,12 +116,14 @@ struct LabelControl {
   bool opaque = false;          // false: transparent background
   std::uint32_t backColor = 0;  // 0xRRGGBB, when opaque
   int points = 12;
+  bool operator==(const LabelControl&) const = default;
 };
 
 struct ButtonControl {
   int x = 0, y = 0, w = 150, h = 50;
   bool visible = false;
   const Surface* face = nullptr;
+  bool operator==(const ButtonControl&) const = default;
 };
 
 struct WindowLayout {
@@ -110,6 +134,9 @@ struct WindowLayout {
   // Captions over the canvas (the pause and options screens); empty while
   // the game's own screens run.
   std::vector<LabelControl> overlay;
+  // Every field takes part, so a field added later cannot be forgotten by
+  // a display that redraws only when the layout changes.
+  bool operator==(const WindowLayout&) const = default;
 };
 
 // The display: the exclusive full-screen mode, the window, and showing the
@@ -137,12 +164,15 @@ class Events {
                               const std::function<void()>& onClose) = 0;
   // The last left click of the last processing that fell on no button, in
   // window-picture pixels, taken once: the options screen is worked with the
-  // mouse anywhere. Only the real window has a mouse.
+  // mouse anywhere.
   virtual bool takeClick(int& x, int& y) {
     (void)x;
     (void)y;
     return false;
   }
+  // The physical key (scancode) pressed since it was last taken, or 0: the
+  // options screen binds a control to it.
+  virtual int takeKeyPress() { return 0; }
 };
 
 // Ends every title tick, every frame of play and every iteration of an ending

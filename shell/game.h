@@ -13,6 +13,7 @@
 #include "services/surface.h"
 #include "shell/game_state.h"
 #include "shell/numbers.h"
+#include "shell/screens.h"
 
 namespace skyrend {
 
@@ -33,11 +34,6 @@ struct Pictures {
   const Surface& operator[](Pic p) const { return PIC[std::size_t(p)]; }
 };
 
-// The screen whose steps run: the title, play, one of the two ending
-// screens, or the pause and options screens over them. The runner's dump
-// reports it.
-enum class Screen { Title, Play, Victory, GameOver, Paused, Options };
-
 // The pause: the key that toggles it, and how far the game's clock stands
 // behind the platform's after every pause so far. While nothing was ever
 // paused all of it stays at its start, and the game runs as it always did.
@@ -46,8 +42,9 @@ struct PauseState {
   bool pressed = false;         // went down at this step, not yet used
   bool optionsKeyHeld = false;  // O or a pad's options button, likewise
   bool optionsPressed = false;
-  std::uint32_t since = 0;     // the platform clock when the pause began
-  std::uint32_t behindMs = 0;  // paused time, all pauses together
+  std::uint32_t since = 0;     // the platform clock when the game's clock stopped
+  std::uint32_t behindMs = 0;  // stopped time, all stops together
+  int stops = 0;               // screens over the game holding its clock (options over a pause)
   Surface frozen;              // the last frame of play, undimmed
 };
 
@@ -66,22 +63,22 @@ struct Game : GameState {
   WindowLayout form;  // Form1's labels, buttons and where BACK stands
   bool tickerEnabled = false;
 
-  // What the driver runs. A step asks for another screen by setting
-  // nextScreen, or for the end through Endit; either way it returns at once,
+  // What the driver runs: the top of the stack. A step asks for a change of
+  // the stack, or for the end through Endit; either way it returns at once,
   // and the driver carries the request out.
-  Screen screen = Screen::Title;
-  std::optional<Screen> nextScreen;
+  ScreenStack screens;
+  Screen screen() const { return screens.top(); }
   bool ended = false;
 
   PauseState pause;
-  // The options screen: the screen it returns to (the title or the pause),
-  // the row chosen, and what it covers, to be put back as it was.
+  // The options screen: the row chosen, and what it covers, to be put back
+  // as it was when it closes.
   struct OptionsState {
-    Screen returnTo = Screen::Title;
     int row = 0;
     bool binding = false;  // waiting for the key of the chosen row
     std::array<bool, 256> held{};
     Surface covered;
+    std::vector<LabelControl> coveredOverlay;
     // The colour the panel is shaded with, over the part being shaded; given
     // back when the screen closes.
     Surface shade;
@@ -126,9 +123,12 @@ inline Long ticksBetween(Long later, Long earlier) {
 
 // True once the running step must do no more: the program has ended, or
 // another screen has been asked for.
-inline bool leavingScreen(const Game& g) { return g.ended || g.nextScreen.has_value(); }
+inline bool leavingScreen(const Game& g) { return g.ended || g.screens.changeAsked(); }
 
-// Shows the canvas: the picture reaches the screen at the next pacing point.
+// Where the rules refresh the window. It does nothing: the window is shown
+// once a step, at its pacing point, so only the last picture a step draws
+// reaches the screen, and a refresh in the middle of a step would show a
+// half-drawn frame. The calls stay so that the steps read as the rules do.
 inline void refreshBack(Game&) {}
 
 // Ends a title tick, a frame of play or an iteration of an ending screen:

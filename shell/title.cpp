@@ -101,7 +101,7 @@ void startGame(Game& g) {
   playCue(g, sounds::kHandOverCue);
   // Play begins within this tick, and no title tick may follow it.
   g.tickerEnabled = false;
-  g.nextScreen = Screen::Play;
+  g.screens.switchTo(Screen::Play);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "services/headless/headless_platform.h"
 
+#include <tuple>
 #include <utility>
 
 namespace skyrend {
@@ -71,6 +72,22 @@ void ScriptedEvents::processPending(const WindowLayout& layout,
     if (control(layout, b).visible) onClick(b);
   }
   if (close) onClose();
+}
+
+bool ScriptedEvents::takeClick(int& x, int& y) {
+  if (points_.empty()) return false;
+  std::tie(x, y) = points_.front();
+  points_.erase(points_.begin());
+  takenPoints.push_back({x, y});
+  return true;
+}
+
+int ScriptedEvents::takeKeyPress() {
+  if (keyPresses_.empty()) return 0;
+  const int k = keyPresses_.front();
+  keyPresses_.erase(keyPresses_.begin());
+  takenKeyPresses.push_back(k);
+  return k;
 }
 
 }  // namespace skyrend

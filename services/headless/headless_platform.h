@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/platform.h"
@@ -69,12 +70,33 @@ class ScriptedEvents : public Events {
                       const std::function<void()>& onClose) override;
   void click(Button b) { clicks_.push_back(b); }
   void requestClose() { closeRequested_ = true; }
+  // A click on no button, and a physical key pressed: waiting until taken.
+  void clickAt(int x, int y) { points_.push_back({x, y}); }
+  void pressKey(int scancode) { keyPresses_.push_back(scancode); }
+  bool takeClick(int& x, int& y) override;
+  int takeKeyPress() override;
   const std::vector<Button>& pending() const { return clicks_; }
   bool closePending() const { return closeRequested_; }
+  // Forgets clicks at points and key presses nobody took: a replay's step
+  // holds exactly those its game took.
+  void dropUntaken() {
+    points_.clear();
+    keyPresses_.clear();
+  }
+  // What was taken since the last clearTaken(), in order: a recording keeps
+  // it with the step that took it.
+  std::vector<std::pair<int, int>> takenPoints;
+  std::vector<int> takenKeyPresses;
+  void clearTaken() {
+    takenPoints.clear();
+    takenKeyPresses.clear();
+  }
 
  private:
   std::vector<Button> clicks_;
   bool closeRequested_ = false;
+  std::vector<std::pair<int, int>> points_;
+  std::vector<int> keyPresses_;
 };
 
 class CallbackPacer : public Pacer {

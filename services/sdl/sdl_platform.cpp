@@ -24,27 +24,6 @@ namespace {
 
 constexpr std::int16_t kHeld = INT16_MIN;  // the high bit of the state word
 
-bool sameLabel(const LabelControl& a, const LabelControl& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.visible == b.visible &&
-         a.caption == b.caption && a.textColor == b.textColor && a.opaque == b.opaque &&
-         a.backColor == b.backColor && a.points == b.points;
-}
-
-bool sameButton(const ButtonControl& a, const ButtonControl& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.visible == b.visible &&
-         a.face == b.face;
-}
-
-// Everything of the window picture but the canvas's pixels.
-bool sameLayout(const WindowLayout& a, const WindowLayout& b) {
-  return a.backColor == b.backColor && a.backX == b.backX && a.backY == b.backY &&
-         sameLabel(a.LABEL1, b.LABEL1) && sameLabel(a.Label3, b.Label3) &&
-         sameLabel(a.Label4, b.Label4) && sameButton(a.CM1, b.CM1) && sameButton(a.CM2, b.CM2) &&
-         sameButton(a.CM3, b.CM3) &&
-         std::equal(a.overlay.begin(), a.overlay.end(), b.overlay.begin(), b.overlay.end(),
-                    sameLabel);
-}
-
 // SDL's software renderer scales straight into the window only from a texture
 // of the window's own format; from any other it makes a window-sized copy
 // every frame. Our pixels (0xFFRRGGBB) read the same in the window's 32-bit
@@ -192,15 +171,15 @@ void SdlDisplay::show(const Surface& canvas, const WindowLayout& layout) {
   uploadPicture(canvas, layout, pointedButton(layout));
   clearLetterbox();
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  // Before presenting: afterwards a renderer's back buffer may hold anything.
+  if (keepFrames_) keptFrame_ = readBack();
   SDL_RenderPresent(renderer_.get());
 }
 
 void SdlDisplay::uploadPicture(const Surface& canvas, const WindowLayout& layout,
                                std::optional<Button> pointed) {
-  // Captions over the canvas (pause, options) would be covered by the
-  // canvas's upload: while there are any, the whole picture is composed.
   if (!textureHoldsPicture_ || canvas.w != shownCanvasW_ || canvas.h != shownCanvasH_ ||
-      !layout.overlay.empty() || !sameLayout(layout, shownLayout_)) {
+      !WindowPicture::onlyCanvasChanges(shownLayout_, layout)) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
@@ -325,6 +304,8 @@ bool SdlEvents::takeClick(int& x, int& y) {
   std::tie(x, y) = *std::exchange(click_, std::nullopt);
   return true;
 }
+
+int SdlEvents::takeKeyPress() { return input_ ? input_->takeKeyPress() : 0; }
 
 // ---- pacing ----------------------------------------------------------------
 

@@ -65,6 +65,10 @@ class SdlDisplay : public Display {
   // What the window shows, read back at the window's size (tests: in an
   // 800x600 window it is the picture itself).
   Surface readBack();
+  // Keeps each frame from now on as it is presented, read back from the
+  // window: tests compare what a player sees with the composed picture.
+  void keepFrames(bool keep) { keepFrames_ = keep; }
+  const Surface& keptFrame() const { return keptFrame_; }
 
   // Full screen or a window, and the picture scaled to fit or by whole
   // multiples only; at once when the window is open, else when it opens.
@@ -88,6 +92,8 @@ class SdlDisplay : public Display {
   bool textureHoldsPicture_ = false;
   WindowLayout shownLayout_;
   int shownCanvasW_ = 0, shownCanvasH_ = 0;
+  bool keepFrames_ = false;
+  Surface keptFrame_;
   // Declared in creation order so they are destroyed texture first.
   SdlWindowPtr window_;
   SdlRendererPtr renderer_;
@@ -117,6 +123,7 @@ class SdlEvents : public Events {
   void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
                       const std::function<void()>& onClose) override;
   bool takeClick(int& x, int& y) override;
+  int takeKeyPress() override;
 
  private:
   SdlInput* input_;

@@ -46,6 +46,13 @@ class WindowPicture {
   // than it has, cut to the window picture.
   static Placement place(const Surface& src, int x, int y, int w, int h);
 
+  // Whether a picture composed with `shown` becomes one composed with `next`
+  // by drawing only the canvas and the buttons again: the layout is the same
+  // and nothing but the buttons lies over the canvas.
+  static bool onlyCanvasChanges(const WindowLayout& shown, const WindowLayout& next) {
+    return next == shown && next.overlay.empty();
+  }
+
   explicit WindowPicture(LabelFontFiles fonts = findLabelFonts());
   WindowPicture(const WindowPicture&) = delete;
   WindowPicture& operator=(const WindowPicture&) = delete;

@@ -89,7 +89,7 @@ TEST(Script, ACloseRequestEndsTheProgramOnEveryScreen) {
     o.steps = 1000;
     const auto result = runHeadless(o, c.script, [&](HeadlessRunner& r) {
       EXPECT_EQ(r.step(), 300 - (c.screen == Screen::Title ? 50 : 0)) << c.script;
-      EXPECT_EQ(r.game().screen, c.screen) << c.script;
+      EXPECT_EQ(r.game().screen(), c.screen) << c.script;
       EXPECT_TRUE(r.game().ended) << c.script;
       EXPECT_EQ(r.sound().operations.back(), "mci close all") << c.script;
     });

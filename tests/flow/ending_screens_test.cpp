@@ -54,7 +54,7 @@ TEST(GameOver, TheGoingDownAnimationEndsAfter500AtTheGroundOrOnEsc) {
         t.keys.hold(vk::Escape);
       }
     };
-    t.g.nextScreen = Screen::GameOver;
+    t.g.screens.switchTo(Screen::GameOver);
     t.runOnUntilEnd();
     EXPECT_TRUE(t.g.ended) << c.name;
     EXPECT_EQ(shown, c.shown) << c.name;
@@ -76,10 +76,10 @@ TEST(GameOver, TheStillScreenCoversTheWindowWithTheHueTurnedTitleAndTheBanner) {
   t.startPlaying(1, 0);
   t.g.MusicFile = "SOUND\\MUSIC4.MID";
   t.keys.hold(vk::Escape);  // no animation at all: straight to one still picture
-  t.g.nextScreen = Screen::GameOver;
+  t.g.screens.switchTo(Screen::GameOver);
   t.runOnUntilEnd();
   EXPECT_TRUE(t.g.ended);
-  EXPECT_EQ(t.g.screen, Screen::GameOver);
+  EXPECT_EQ(t.g.screen(), Screen::GameOver);
   EXPECT_EQ(t.g.form.backX, 0);
   EXPECT_EQ(t.g.form.backY, 0);
   EXPECT_EQ(t.g.MusicFile, "SOUND\\MUSIC4.MID");
@@ -118,7 +118,7 @@ TEST(EndingScreens, ACloseRequestEndsTheProgramAndNoClickIsDelivered) {
     t.loadPictures();
     t.startPlaying(1, 7);
     t.g.P1Y = 40;
-    t.g.nextScreen = c.screen;
+    t.g.screens.switchTo(c.screen);
     int shown = 0;
     t.pacer.onPace = [&] {
       if (++shown < c.stepsBefore) return;

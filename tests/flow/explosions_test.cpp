@@ -285,7 +285,7 @@ TEST(Explosion, TheLastLifeEndsInTheGameOverScreenAndNoLaterStepperRuns) {
   int frames = 0;
   t.pacer.onPace = [&] {
     t.clock.advance(16);
-    if (t.g.screen == Screen::Play)
+    if (t.g.screen() == Screen::Play)
       ++frames;
     else
       t.keys.hold(vk::Escape);  // leave the ending screen as soon as it shows
@@ -304,7 +304,7 @@ TEST(Explosion, TheLastLifeEndsInTheGameOverScreenAndNoLaterStepperRuns) {
   EXPECT_EQ(t.g.BoomPlayer, 0);
   EXPECT_EQ(t.g.BoomFrame, 0) << "BOOMEN1 never stepped";
   EXPECT_EQ(t.g.BoomFormation, 1);
-  EXPECT_EQ(t.g.screen, Screen::GameOver);
+  EXPECT_EQ(t.g.screen(), Screen::GameOver);
   // One iteration of the fall, by FrameMs 16, from where the plane was lost.
   EXPECT_FLOAT_EQ(t.g.P1X, 300.32f);
   EXPECT_EQ(t.g.P1Y, 201);

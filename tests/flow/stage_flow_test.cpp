@@ -294,12 +294,13 @@ TEST(FlyOff, StageFivesCrossingShowsTheVictoryScreenUntilEsc) {
     if (++iterations == 3) t.keys.hold(vk::Escape);
   };
   flyOffStep(t.g);
-  EXPECT_EQ(t.g.nextScreen, Screen::Victory);
+  ASSERT_TRUE(t.g.screens.changeAsked());
+  EXPECT_EQ(t.g.screens.asked()->screen, Screen::Victory);
   t.runOnUntilEnd();
   EXPECT_TRUE(t.g.ended);
   EXPECT_EQ(iterations, 3);
   EXPECT_EQ(t.g.Stage, 6);
-  EXPECT_EQ(t.g.screen, Screen::Victory);
+  EXPECT_EQ(t.g.screen(), Screen::Victory);
   EXPECT_FLOAT_EQ(t.g.P1X, 902.2f) << "the planes stay where they were";
   EXPECT_EQ(t.g.P1Y, 123);
   EXPECT_EQ(t.g.StageClear, 1) << "nothing of a new stage is set up";

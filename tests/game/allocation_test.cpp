@@ -61,7 +61,7 @@ struct QuietGame {
     g.form.backY = 20;
     g.form.LABEL1.visible = g.form.Label3.visible = g.form.Label4.visible = true;
     g.ThisTick = g.LastTick = g.tickCount();
-    g.screen = Screen::Play;
+    g.screens.reset(Screen::Play);
   }
 
   // Both players weave up and down and fire all the time.

@@ -135,10 +135,9 @@ TEST(Options, TheTitleComesBackAsItWasWithTheChangesKept) {
       "212 hold up\n213 release up\n214 hold up\n215 release up\n"
       "216 hold w\n217 release w\n"          // around to player 2's fire
       "222 hold enter\n223 release enter\n"  // waits for a key
+      "230 keypress 44\n"                    // Space
       "250 hold backspace\n251 release backspace\n";
-  const GameRun withOptions = play(script, 300, {220, 251, 281}, {}, [](Game& g, long step) {
-    if (step == 230) static_cast<MemoryComforts*>(g.comforts)->pressed = 44;  // Space
-  });
+  const GameRun withOptions = play(script, 300, {220, 251, 281});
   EXPECT_EQ(test::jsonValue(withOptions.heads.at(220) + "}", "screen"), "\"options\"");
   // Closed at step 250, whose title tick is the one the plain title ran at 200.
   EXPECT_EQ(withOptions.states.at(251), plain.states.at(201));

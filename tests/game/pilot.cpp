@@ -30,7 +30,7 @@ Pilot::Pilot(HeadlessRunner& runner, bool careless) : runner_(runner), careless_
 
 void Pilot::fly(Game& g, long step) {
   watchProgress(g, step);
-  if (g.screen != Screen::Play || g.StageClear == 1) return;
+  if (g.screen() != Screen::Play || g.StageClear == 1) return;
   const std::uint32_t now = runner_.clock().now();
   if (lastTick_ != 0 && now != lastTick_) stepMs_ = float(now - lastTick_);
   lastTick_ = now;
@@ -40,7 +40,7 @@ void Pilot::fly(Game& g, long step) {
 }
 
 void Pilot::watchProgress(const Game& g, long step) {
-  if (g.screen != Screen::Play) {
+  if (g.screen() != Screen::Play) {
     lastChange_ = step;
     return;
   }

@@ -41,11 +41,12 @@ Flight fly(std::uint64_t seed, const std::string& start, bool careless = false) 
   test::Pilot pilot(runner, careless);
   runner.beforeStep = [&](Game& g, long step) {
     pilot.fly(g, step);
-    if (g.screen == Screen::Victory || g.screen == Screen::GameOver) runner.keys().hold(vk::Escape);
+    if (g.screen() == Screen::Victory || g.screen() == Screen::GameOver)
+      runner.keys().hold(vk::Escape);
   };
   Flight f;
   EXPECT_EQ(runner.run(), 0);
-  f.end = runner.game().screen;
+  f.end = runner.game().screen();
   f.steps = runner.step();
   f.stage = int(runner.game().Stage);
   f.lives = runner.game().Lives;

@@ -83,7 +83,7 @@ TEST(Replay, AWindowRecordingPlaysBackHeadlessToTheSameGame) {
   RecordingDisplay display;
   test::FilePictures pictures;
   std::stringstream file;
-  WindowRecorder recorder(keys, clock, events, pacer, file, 77);
+  WindowRecorder recorder(keys, clock, events, pacer, file, 77, Settings{});
   Platform platform{recorder, recorder, sound, display, recorder, recorder, pictures};
   Game played(platform, 77);
   long step = 0;
@@ -120,21 +120,44 @@ TEST(Replay, AWindowRecordingPlaysBackHeadlessToTheSameGame) {
   });
 }
 
-TEST(Replay, RoundTripsEveryKindOfStep) {
+TEST(Replay, RoundTripsEveryKindOfStepWithItsVersionAndSettings) {
   std::stringstream file;
-  ReplayWriter w(file, 7, 4294967290u);
-  w.step({4294967290u, {}, {}, false});
-  w.step({4294967295u, {37, 17}, {Button::CM1, Button::CM3}, true});
-  w.step({10u, {27}, {}, false});
+  Settings settings;
+  settings.musicVolume = 40;
+  settings.keys[1][int(Control::Fire)] = 44;
+  ReplayWriter w(file, 7, 4294967290u, settings);
+  ReplayStep plain, full, key;
+  plain.tick = 4294967290u;
+  full.tick = 4294967295u;
+  full.keys = {37, 17};
+  full.clicks = {Button::CM1, Button::CM3};
+  full.points = {{0, 599}, {400, 12}};
+  full.keyPresses = {44};
+  full.close = true;
+  key.tick = 10u;
+  key.keys = {27};
+  for (const ReplayStep* s : {&plain, &full, &key}) w.step(*s);
   w.finish();
+  EXPECT_FALSE(w.failed());
+  EXPECT_EQ(file.str().substr(0, file.str().find('\n')),
+            std::string("skyrend-replay 1 ") + kGameVersion);
   const Replay r = readReplay(file);
+  EXPECT_EQ(r.version, kGameVersion);
   EXPECT_EQ(r.seed, 7u);
   EXPECT_EQ(r.tickBase, 4294967290u);
+  EXPECT_EQ(r.settings, settings);
   ASSERT_EQ(r.steps.size(), 3u);
   EXPECT_EQ(r.steps[1].keys, (std::vector<int>{37, 17}));
   EXPECT_EQ(r.steps[1].clicks, (std::vector<Button>{Button::CM1, Button::CM3}));
+  EXPECT_EQ(r.steps[1].points, (std::vector<std::pair<int, int>>{{0, 599}, {400, 12}}));
+  EXPECT_EQ(r.steps[1].keyPresses, (std::vector<int>{44}));
   EXPECT_TRUE(r.steps[1].close);
   EXPECT_EQ(r.steps[2].tick, 10u);
+  // Files of earlier versions name none and carry no settings: the defaults.
+  std::istringstream old("skyrend-replay 1\nseed 3\ntick-base 100\n0 100 - -\nend 1\n");
+  const Replay o = readReplay(old);
+  EXPECT_EQ(o.version, "");
+  EXPECT_EQ(o.settings, Settings{});
 }
 
 TEST(Replay, ADamagedFileIsRefusedWithItsLineAndReason) {
@@ -155,6 +178,11 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLineAndReason) {
       {head + "0 100 - -\n2 116 - -\nend 2\n", 5, "expected step 1"},
       {head + "0 100 37,x -\nend 1\n", 4, "bad key code"},
       {head + "0 100 - CM9\nend 1\n", 4, "unknown event"},
+      {head + "0 100 - at:800:5\nend 1\n", 4, "unknown event"},
+      {head + "0 100 - key:0\nend 1\n", 4, "unknown event"},
+      {head + "setting mute = maybe\n0 100 - -\nend 1\n", 4, "bad setting"},
+      {head + "0 100 - -\nsetting mute = yes\nend 1\n", 5, "after the first step"},
+      {"skyrend-replay 12\n", 1, "not a replay"},
       {head + "0 -5 - -\nend 1\n", 4, "bad clock"},
       {head + "0 100 - -\nend 7\n", 5, "end says 7"},
       {head + "0 100 - -\nend 1\n0 100 - -\n", 6, "after the end"},
@@ -250,7 +278,7 @@ TEST(Replay, TheRunnerNamesABadReplayInsteadOfPlaying) {
   Options o;
   o.headless = true;
   o.replay = bad.string();
-  EXPECT_THROW(HeadlessRunner(o, {}, test::dataDir()), ReplayError);
+  EXPECT_THROW(HeadlessRunner(o, {}, test::dataDir()), ReplayFileError);
 }
 
 }  // namespace

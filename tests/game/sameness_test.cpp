@@ -208,7 +208,10 @@ std::string play(const Scenario& s) {
     fs::remove(d.file);
   }
   if (!o.record.empty()) {
-    out << "record " << digest(readFile(o.record)) << '\n';
+    // Without its first line, which names the game's version: a new version
+    // that plays the same records the same game.
+    const std::string recorded = readFile(o.record);
+    out << "record " << digest(recorded.substr(recorded.find('\n') + 1)) << '\n';
     fs::remove(o.record);
   }
   if (s.replayIsText) fs::remove(o.replay);

@@ -47,7 +47,7 @@ std::string brokenInvariant(const Game& g) {
         g.F22Angle, g.BossX,      g.BossY, g.BoomFrame, g.LightX, g.LightY}) {
     if (!finite(v)) why << "a position is not finite; ";
   }
-  if (g.screen == Screen::Play && g.Lives < 0)
+  if (g.screen() == Screen::Play && g.Lives < 0)
     why << "Lives " << g.Lives << " after the explosion step; ";
   if (g.Stage < 1 || g.Stage > 7) why << "Stage " << g.Stage << "; ";
   return why.str();
@@ -68,7 +68,7 @@ class Monkey {
       const float r = rnd_.next();
       if (k == vk::Escape) {
         // Esc only rarely during play, so runs last; always on an ending screen.
-        if (g.screen == Screen::Victory || g.screen == Screen::GameOver)
+        if (g.screen() == Screen::Victory || g.screen() == Screen::GameOver)
           keys.hold(k);
         else if (r < 0.00002f)
           keys.hold(k);

@@ -166,7 +166,7 @@ TEST(TitleStart, SixTicksOfGrowingBlocksThenPlayWithTheLivesAndMusicAKeyLeaves) 
   for (int block = 0; block <= 5; ++block) {
     darkenSpotlight(t.g);
     TimerTick(t.g);
-    ASSERT_EQ(t.g.screen, Screen::Title) << block;
+    ASSERT_EQ(t.g.screen(), Screen::Title) << block;
     EXPECT_TRUE(showsMosaic(t.g.BACK, t.g.pics.PIC[1], block)) << block;
     if (block >= 2) {
       EXPECT_FALSE(showsMosaic(t.g.BACK, t.g.pics.PIC[1], block - 1)) << block;
@@ -177,7 +177,7 @@ TEST(TitleStart, SixTicksOfGrowingBlocksThenPlayWithTheLivesAndMusicAKeyLeaves) 
   runStep(t.g);  // the tick that starts the game runs on into the first frame
 
   Game& g = t.g;
-  EXPECT_EQ(g.screen, Screen::Play);
+  EXPECT_EQ(g.screen(), Screen::Play);
   EXPECT_FALSE(g.tickerEnabled);
   EXPECT_EQ(g.StartCount, 7);
   EXPECT_EQ(g.Lives, 0);
@@ -224,7 +224,7 @@ TEST(TitleRun, AButtonStartsPlaySixTicksLaterAndNoTitleTickFollows) {
         EXPECT_EQ(ops[4], "cue SOUND\\BUZZ5.wav");
       },
       [&](Game& g, long step) {
-        if (g.screen == Screen::Play && playFrom < 0) {
+        if (g.screen() == Screen::Play && playFrom < 0) {
           playFrom = step;
           lightAtStart = g.LightX;
         } else if (playFrom >= 0 && g.LightX != lightAtStart) {

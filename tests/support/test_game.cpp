@@ -67,7 +67,7 @@ void TestGame::startPlaying(int players, int lives) {
   g.form.LABEL1.visible = g.form.Label3.visible = g.form.Label4.visible = true;
   g.ThisTick = g.tickCount();
   g.LastTick = g.ThisTick;
-  g.screen = Screen::Play;
+  g.screens.reset(Screen::Play);
 }
 
 void TestGame::frame() { runStepAndPace(g); }

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# What a player sees is what the tests see: scripted runs through every
+# screen (the title, the key help, play, the pause, the options with a
+# change made, the victory, the game over) are played twice, headless and in
+# a real window under Xvfb (--real-window), and the window's picture at
+# each step below must equal the headless shot of that step, pixel for
+# pixel, labels and captions included.
+#   window_matches_shots.sh SKYREND OUTDIR
+set -uo pipefail
+game=$1
+out=${2:-$(mktemp -d)}
+mkdir -p "$out"
+
+fail() { echo "window matches shots: $*" >&2; exit 1; }
+
+for n in $(seq 141 190); do
+  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
+done
+[ -n "${disp:-}" ] || fail "no free X display"
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
+export DISPLAY=$disp SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+# The X client libraries keep a few allocations to the end of the process;
+# the game's own memory is leak-checked by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+for _ in $(seq 150); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+
+# Through the title, the key help, play, the pause and the options (the
+# music turned up, then "back" clicked with the mouse) to the victory.
+cat >"$out/victory.script" <<'SCRIPT'
+190 click CM3
+230 click CM1
+240 hold right ctrl
+300 release right ctrl
+320 hold p
+321 release p
+340 hold o
+341 release o
+350 hold right
+351 release right
+362 click 200 535
+380 hold p
+381 release p
+450 set Stage 5
+450 set StageClear 1
+450 set P1X 890
+SCRIPT
+victory_shots=(100 215 300 330 345 355 370 400 470)
+# A game started by its key has no lives to spare: the game over.
+cat >"$out/game_over.script" <<'SCRIPT'
+190 hold 1
+200 release 1
+260 set BoomPlayer 1
+SCRIPT
+game_over_shots=(300 420 900)
+
+# run NAME SCRIPT STEPS MODE SHOT...: one run, headless or in the window.
+run() {
+  local name=$1 script=$2 steps=$3 mode=$4
+  shift 4
+  local args=(--headless --seed 7 --script "$script" --steps "$steps")
+  [ "$mode" = window ] && args+=(--real-window)
+  for s in "$@"; do args+=(--shot "$s:$out/$name-$mode-$s.png"); done
+  "$game" "${args[@]}" >"$out/$name-$mode.log" 2>&1 ||
+    fail "the $mode run of $name failed (see $out/$name-$mode.log)"
+}
+
+compare_all() {
+  local name=$1
+  shift
+  for s in "$@"; do
+    local a="$out/$name-headless-$s.png" b="$out/$name-window-$s.png"
+    [ -s "$a" ] && [ -s "$b" ] || fail "$name: no picture for step $s"
+    local differ
+    differ=$(compare -metric AE "$a" "$b" "$out/$name-diff-$s.png" 2>&1 >/dev/null)
+    [ "$differ" = 0 ] || fail "$name step $s: the window differs from the shot in $differ pixels ($out/$name-diff-$s.png)"
+  done
+  echo "window matches shots: $name: ${#@} steps alike"
+}
+
+run victory "$out/victory.script" 480 headless "${victory_shots[@]}"
+run victory "$out/victory.script" 480 window "${victory_shots[@]}"
+compare_all victory "${victory_shots[@]}"
+run game_over "$out/game_over.script" 910 headless "${game_over_shots[@]}"
+run game_over "$out/game_over.script" 910 window "${game_over_shots[@]}"
+compare_all game_over "${game_over_shots[@]}"
+echo "window matches shots: passed"
