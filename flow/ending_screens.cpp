@@ -1,5 +1,7 @@
 #include "flow/ending_screens.h"
 
+#include <utility>
+
 #include "shell/drawing.h"
 #include "shell/sound_files.h"
 #include "shell/sound_ops.h"
@@ -22,9 +24,12 @@ void fillWindowWithBack(Game& g) {
   g.form.backY = 0;
 }
 
-// The closing banner, the same on both still screens.
+// The closing banner, the same on both still screens, in English alone with
+// the English captions.
 void drawClosingBanner(Game& g) {
-  fxAlphaBlend(g.BACK, 400, 400, 324, 94, g.pics[Pic::EndBanner], 0, 0, 324, 94, 160, kKeyWhite, 0);
+  const bool english = g.comforts->settings().captions == Captions::English;
+  const Surface& banner = english ? g.pics.EndBannerEnglish : g.pics[Pic::EndBanner];
+  fxAlphaBlend(g.BACK, 400, 400, 324, 94, banner, 0, 0, 324, 94, 160, kKeyWhite, 0);
 }
 
 // One falling plane, marked by a burst in its middle: a pixel down per
@@ -67,12 +72,32 @@ bool fallIteration(Game& g) {
   return true;
 }
 
+// Enter pressed, a click or a tap anywhere, or a pad's Start (which the game
+// hears as the pause key).
+bool playAgainAsked(Game& g) {
+  const bool enter = g.keyHeld(vk::Enter);
+  const bool enterPressed = enter && !g.enterHeld;
+  g.enterHeld = enter;
+  const bool start = std::exchange(g.pause.pressed, false);
+  int x = 0, y = 0;
+  const bool clicked = g.platform.events.takeClick(x, y);
+  return enterPressed || start || clicked;
+}
+
+// Esc or a close request still ends the program; the ways of playing again
+// give a new game from the title, within the same step.
+void answerStillScreen(Game& g) {
+  if (endOnEscOrClose(g)) return;
+  if (playAgainAsked(g)) g.screens.switchTo(Screen::Title);
+}
+
 }  // namespace
 
 void enterVictory(Game& g) {
   // MusicFile keeps naming the last stage's track.
   switchMusic(g, sounds::kVictoryMusic);
   fillWindowWithBack(g);
+  g.enterHeld = g.keyHeld(vk::Enter);
 }
 
 void victoryStep(Game& g) {
@@ -80,7 +105,7 @@ void victoryStep(Game& g) {
                0);
   drawClosingBanner(g);
   refreshBack(g);
-  endOnEscOrClose(g);
+  answerStillScreen(g);
 }
 
 void enterGameOver(Game& g) {
@@ -89,6 +114,7 @@ void enterGameOver(Game& g) {
   // The planes fall where play left the canvas, under the status line.
   g.fallIteration = 0;
   g.planesFalling = true;
+  g.enterHeld = g.keyHeld(vk::Enter);
 }
 
 void gameOverStep(Game& g) {
@@ -100,7 +126,7 @@ void gameOverStep(Game& g) {
   fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics[Pic::Title], 0, 0, kCanvasW, kCanvasH, -0.5, 0);
   drawClosingBanner(g);
   refreshBack(g);
-  endOnEscOrClose(g);
+  answerStillScreen(g);
 }
 
 }  // namespace skyrend

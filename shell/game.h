@@ -28,7 +28,7 @@ struct Pictures {
   Surface ZSJ1, ZSJ2, ZSJ3, ZSJ4;
   Surface LOGO;
   Surface CM1Face, CM2Face, CM3Face;
-  Surface KeyHelpEnglish;
+  Surface KeyHelpEnglish, EndBannerEnglish;
 
   Surface& operator[](Pic p) { return PIC[std::size_t(p)]; }
   const Surface& operator[](Pic p) const { return PIC[std::size_t(p)]; }
@@ -93,6 +93,9 @@ struct Game : GameState {
   // and whether it still runs.
   int fallIteration = 0;
   bool planesFalling = false;
+  // Enter as the last step of an ending screen saw it: only a new press
+  // starts again.
+  bool enterHeld = false;
 
   // The play loop's own values: each player's last-shot time, alive as long
   // as the loop runs.

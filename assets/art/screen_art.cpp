@@ -302,8 +302,26 @@ Image drawEnglishKeyHelp() { return keyHelp(kEnglish); }
 
 Image drawNewStageBanner() { return banner("NEXT STAGE", "进入下一关", 0x2A4C88, 0x0E1A38); }
 
-// Closes both the victory and the game-over screen, so it says neither.
-Image drawEndBanner() { return banner("THE END", "游戏结束", 0x7A1A1A, 0x2A0608); }
+namespace {
+
+// Closes both the victory and the game-over screen, so it says neither; its
+// last line says how to go on from there.
+Image endBanner(const char* small, const char* goOn) {
+  Canvas cv(324, 94);
+  cairo_t* cr = cv.cr();
+  plate(cr, 0x7A1A1A, 0x2A0608, 0xE8B040);
+  heroText(cr, "THE END", 162, small ? 42 : 48, 30, 0xFFE890, 0xE09020, 0x2A1404);
+  if (small) plainText(cr, small, kCjkFont, 12, false, 162, 58, Align::Centre, 0xF4F0E8);
+  plainText(cr, goOn, kCjkFont, 11.5, true, 162, 76, Align::Centre, 0xFFE090);
+  return keyedImage(cv, kWhite);
+}
+
+}  // namespace
+
+Image drawEndBanner() { return endBanner("游戏结束", "Enter 再玩一次 play again · Esc 退出 quit"); }
+Image drawEnglishEndBanner() {
+  return endBanner(nullptr, "Enter or click: play again · Esc: quit");
+}
 
 Image drawDefeatBackground() {
   Canvas cv(800, 600);
