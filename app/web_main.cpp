@@ -135,6 +135,27 @@ EMSCRIPTEN_KEEPALIVE long skyrend_advance(int count) {
 
 EMSCRIPTEN_KEEPALIVE long skyrend_steps() { return web ? web->steps : 0; }
 
+// A new game once the program has ended by Esc, without reloading the page:
+// start-up again with a new seed, on the same page's services; the steps
+// and the clock go on. Returns 1 when it started.
+EMSCRIPTEN_KEEPALIVE int skyrend_restart() {
+  if (!web || !web->game || !web->game->ended || web->replay) return 0;
+  WebGame& w = *web;
+  w.liveKeys.releaseAll();
+  w.game = std::make_unique<Game>(*w.platform, timeOfDaySeed());
+  try {
+    createForm1(*w.game);
+    Form1Load(*w.game);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skyrend: %s\n", e.what());
+    return 0;
+  }
+  w.lastFrameMs = -1;
+  w.bankedMs = 0;
+  if (!w.manual) emscripten_set_main_loop(onAnimationFrame, 0, 0);
+  return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int skyrend_ended() { return web && web->game && web->game->ended ? 1 : 0; }
 
 // The state after the last step, as the desktop's --dump writes it for that

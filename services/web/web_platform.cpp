@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include "services/data_path.h"
@@ -66,6 +67,8 @@ namespace skyrend {
 int virtualKeyForCode(const std::string& code) {
   static const std::pair<const char*, int> kCodes[] = {
       {"Escape", vk::Escape},
+      {"Enter", vk::Enter},
+      {"NumpadEnter", vk::Enter},
       {"Digit1", vk::Key1},
       {"Numpad1", vk::Key1},
       {"Digit2", vk::Key2},
@@ -185,6 +188,7 @@ void WebEvents::processPending(const WindowLayout& layout,
                                const std::function<void()>&) {
   // Taken out first: a click may end the program.
   const std::vector<Pointer> pointers = std::exchange(pending_, {});
+  click_.reset();
   for (const Pointer& p : pointers) {
     if (p.down) {
       pressed_ = buttonUnder(layout, p.x, p.y);
@@ -192,7 +196,14 @@ void WebEvents::processPending(const WindowLayout& layout,
     }
     const std::optional<Button> down = std::exchange(pressed_, std::nullopt);
     if (down && buttonUnder(layout, p.x, p.y) == down) onClick(*down);
+    if (!down) click_ = std::pair(p.x, p.y);
   }
+}
+
+bool WebEvents::takeClick(int& x, int& y) {
+  if (!click_) return false;
+  std::tie(x, y) = *std::exchange(click_, std::nullopt);
+  return true;
 }
 
 // ---- the picture -------------------------------------------------------------

@@ -51,6 +51,8 @@ class WebEvents : public Events {
   void release(int x, int y) { pending_.push_back({false, x, y}); }
   void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
                       const std::function<void()>& onClose) override;
+  // A click or a tap on no button, as the still screens take it.
+  bool takeClick(int& x, int& y) override;
 
  private:
   struct Pointer {
@@ -59,6 +61,7 @@ class WebEvents : public Events {
   };
   std::vector<Pointer> pending_;
   std::optional<Button> pressed_;
+  std::optional<std::pair<int, int>> click_;
 };
 
 // Composes the window picture (background, canvas, buttons) as R,G,B,A bytes,
