@@ -26,7 +26,7 @@ RUNTIME_PACKAGES=(
 )
 TEST_PACKAGES=(libsdl2-image-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 # The browser build, its music, and the browser its tests drive.
-WEB_PACKAGES=(emscripten fluidsynth vorbis-tools libstb-dev chromium nodejs)
+WEB_PACKAGES=(emscripten fluidsynth vorbis-tools opus-tools libstb-dev chromium nodejs)
 # The libraries our effects are measured against; the game does not use them.
 BENCH_PACKAGES=(libsdl2-gfx-dev libpixman-1-dev)
 # Building the .deb (dpkg-shlibdeps, file) and checking it and its desktop
@@ -94,7 +94,9 @@ install_npm() {
 }
 
 # The MIDI tracks rendered with the soundfont the desktop game plays them
-# with; only tracks newer than their Ogg file are rendered again.
+# with, as Opus (a third of the size at no audible loss for this music) and
+# as Vorbis for browsers without Opus; only tracks newer than their files
+# are rendered again.
 render_music() {  # render_music SOUND_DIR OUT_DIR
   local font
   for font in /usr/share/sounds/sf3/default-GM.sf3 /usr/share/sounds/sf2/default-GM.sf2 \
@@ -105,11 +107,31 @@ render_music() {  # render_music SOUND_DIR OUT_DIR
   local mid name
   for mid in "$1"/*.[Mm][Ii][Dd]; do
     name=$(basename "${mid%.*}")
-    [ "$2/$name.ogg" -nt "$mid" ] && continue
-    fluidsynth -ni -q -F "$2/$name.wav" -r 44100 -g 0.6 "$font" "$mid" >/dev/null
+    [ "$2/$name.ogg" -nt "$mid" ] && [ "$2/$name.opus" -nt "$mid" ] && continue
+    fluidsynth -ni -q -F "$2/$name.wav" -r 48000 -g 0.6 "$font" "$mid" >/dev/null
+    opusenc --quiet --music --bitrate 32 "$2/$name.wav" "$2/$name.opus"
     oggenc -Q -q 3 -o "$2/$name.ogg" "$2/$name.wav"
     rm -f "$2/$name.wav"
   done
+}
+
+# The page's files: the page, its service worker with the cache named by
+# this build's files, the manifest and the icons the asset generator draws.
+web_page() {  # web_page DATA_DIR OUT_DIR
+  local files=(web/index.html web/touch.js web/manifest.webmanifest
+               out/web-build/skyrend.js out/web-build/skyrend.wasm out/web-build/skyrend.data)
+  cp "${files[@]}" "$2/"
+  local build
+  build=$(cat "${files[@]}" web/sw.js | sha256sum | cut -c1-16)
+  sed "s/@BUILD@/$build/" web/sw.js > "$2/sw.js"
+  local icons size
+  icons=$(mktemp -d)
+  "$1/skyrend-assets" --icons "$icons" skyrend
+  mkdir -p "$2/icons"
+  for size in 128 256 512; do
+    cp "$icons/${size}x${size}/apps/skyrend.png" "$2/icons/icon-$size.png"
+  done
+  rm -rf "$icons"
 }
 
 # The browser version in out/web/, from the generated files of the desktop
@@ -119,7 +141,7 @@ build_web() {  # build_web DATA_DIR
   emcmake cmake -S . -B out/web-build -DCMAKE_BUILD_TYPE=Release -DSKYREND_WEB_DATA="$PWD/$1" >/dev/null
   cmake --build out/web-build -j"$(jobs)"
   mkdir -p out/web
-  cp web/index.html out/web-build/skyrend.js out/web-build/skyrend.wasm out/web-build/skyrend.data out/web/
+  web_page "$1" out/web
   render_music "$1/SOUND" out/web/music
 }
 

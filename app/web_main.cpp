@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/replay.h"
 #include "app/seed.h"
@@ -24,6 +25,8 @@
 #include "driver/driver.h"
 #include "services/headless/headless_platform.h"
 #include "services/picture_decoder.h"
+#include "services/web/web_comforts.h"
+#include "services/web/web_input.h"
 #include "services/web/web_platform.h"
 #include "shell/startup.h"
 
@@ -45,7 +48,7 @@ class FramePacer : public Pacer {
 };
 
 struct WebGame {
-  WebKeys liveKeys;
+  WebInput liveInput;
   WebEvents liveEvents;
   ScriptedKeys replayKeys;
   ScriptedEvents replayEvents;
@@ -55,6 +58,7 @@ struct WebGame {
   FramePacer pacer;
   DecodedPictures pictures{"/"};
   std::optional<Replay> replay;
+  std::unique_ptr<WebComforts> comforts;  // live play only: replays keep no settings
   std::unique_ptr<Platform> platform;
   std::unique_ptr<Game> game;
   long steps = 0;  // steps run so far
@@ -85,9 +89,11 @@ void runOneStep() {
     }
   } else {
     w.clock.set(kTickBase + std::uint32_t((long long)w.steps * 1000 / kStepsPerSecond));
+    w.liveInput.beginStep(emscripten_get_now());
+    w.comforts->syncFullScreen();
   }
   if (!g.ended) runStepAndPace(g);
-  w.liveKeys.stepDone();
+  w.liveInput.stepDone();
   ++w.steps;
   if (g.ended) {
     emscripten_cancel_main_loop();
@@ -133,6 +139,38 @@ EMSCRIPTEN_KEEPALIVE long skyrend_advance(int count) {
   return web->steps;
 }
 
+// A press or release of the page's own pointer (a tap on a touch screen),
+// in window pixels.
+EMSCRIPTEN_KEEPALIVE void skyrend_pointer(int down, int x, int y) {
+  if (!web) return;
+  if (down)
+    web->liveEvents.press(x, y);
+  else
+    web->liveEvents.release(x, y);
+}
+
+// The touch stick and fire button: which of plane 1's controls they hold.
+EMSCRIPTEN_KEEPALIVE void skyrend_touch(int up, int down, int left, int right, int fire) {
+  if (!web) return;
+  const std::pair<int, int> held[] = {
+      {vk::Up, up}, {vk::Down, down}, {vk::Left, left}, {vk::Right, right}, {vk::Control, fire}};
+  for (const auto& [key, on] : held) web->liveInput.setTouch(key, on != 0);
+}
+
+// Whether plane 1 flies now (1) or the game is paused (2): the page shows
+// the touch marks only in play, and a tap on the pause resumes.
+EMSCRIPTEN_KEEPALIVE int skyrend_playing() {
+  if (!web || !web->game) return 0;
+  if (web->game->screen == Screen::Play) return 1;
+  return web->game->screen == Screen::Paused ? 2 : 0;
+}
+
+// A touch on the pause mark, or on the pause to resume: the pause key,
+// pressed for one step.
+EMSCRIPTEN_KEEPALIVE void skyrend_touch_pause() {
+  if (web) web->liveInput.tapTouch(vk::P);
+}
+
 EMSCRIPTEN_KEEPALIVE long skyrend_steps() { return web ? web->steps : 0; }
 
 // A new game once the program has ended by Esc, without reloading the page:
@@ -141,8 +179,9 @@ EMSCRIPTEN_KEEPALIVE long skyrend_steps() { return web ? web->steps : 0; }
 EMSCRIPTEN_KEEPALIVE int skyrend_restart() {
   if (!web || !web->game || !web->game->ended || web->replay) return 0;
   WebGame& w = *web;
-  w.liveKeys.releaseAll();
+  w.liveInput.releaseAll();
   w.game = std::make_unique<Game>(*w.platform, timeOfDaySeed());
+  w.game->comforts = w.comforts.get();
   try {
     createForm1(*w.game);
     Form1Load(*w.game);
@@ -179,12 +218,14 @@ EMSCRIPTEN_KEEPALIVE const char* skyrend_labels() {
   out << '[';
   const WindowLayout& f = web->game->form;
   const char* comma = "";
-  for (const LabelControl* l : {&f.LABEL1, &f.Label3, &f.Label4}) {
-    if (!l->visible) continue;
-    out << comma << "{\"x\":" << l->x << ",\"y\":" << l->y << ",\"w\":" << l->w << ",\"h\":" << l->h
+  auto box = [&](const LabelControl& l) {
+    if (!l.visible) return;
+    out << comma << "{\"x\":" << l.x << ",\"y\":" << l.y << ",\"w\":" << l.w << ",\"h\":" << l.h
         << '}';
     comma = ",";
-  }
+  };
+  for (const LabelControl* l : {&f.LABEL1, &f.Label3, &f.Label4}) box(*l);
+  for (const LabelControl& l : f.overlay) box(l);
   out << ']';
   json = out.str();
   return json.c_str();
@@ -206,10 +247,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  w.liveKeys.listen();
+  w.liveInput.listen();
   w.liveEvents.listen("#screen");
   w.display.followPointer("#screen");
-  Keys& keys = w.replay ? static_cast<Keys&>(w.replayKeys) : w.liveKeys;
+  w.liveEvents.keyPressesFrom([&w] { return w.liveInput.takeKeyPress(); });
+  Keys& keys = w.replay ? static_cast<Keys&>(w.replayKeys) : w.liveInput;
   Events& events = w.replay ? static_cast<Events&>(w.replayEvents) : w.liveEvents;
   std::uint64_t seed = timeOfDaySeed();
   if (w.replay) {
@@ -219,7 +261,13 @@ int main(int argc, char** argv) {
   w.platform = std::make_unique<Platform>(
       Platform{keys, w.clock, w.sound, w.display, events, w.pacer, w.pictures});
   w.game = std::make_unique<Game>(*w.platform, seed);
-  if (w.replay) w.game->ownComforts.change(w.replay->settings);
+  // A replay plays with its own settings and leaves the player's alone.
+  if (w.replay) {
+    w.game->ownComforts.change(w.replay->settings);
+  } else {
+    w.comforts = std::make_unique<WebComforts>(w.liveInput, w.sound);
+    w.game->comforts = w.comforts.get();
+  }
   try {
     createForm1(*w.game);
     Form1Load(*w.game);

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "services/whole_number.h"
+
 namespace skyrend {
 
 namespace {
@@ -129,12 +131,7 @@ std::string trim(const std::string& s) {
 }
 
 bool parseInt(const std::string& text, int min, int max, int& out) {
-  int v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || p != end || v < min || v > max) return false;
-  out = v;
-  return true;
+  return parseWhole(text, out, min, max);
 }
 
 // "loop or once", "chinese, english or both".
@@ -263,9 +260,7 @@ constexpr const char* kTemporaryMark = ".tmp-";
 pid_t writerOf(const std::string& name, const std::string& prefix) {
   if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
   int pid = 0;
-  const char* end = name.data() + name.size();
-  const auto [p, ec] = std::from_chars(name.data() + prefix.size(), end, pid);
-  return ec == std::errc() && p == end && pid > 0 ? pid : 0;
+  return parseWhole(std::string_view(name).substr(prefix.size()), pid, 1) ? pid : 0;
 }
 
 bool stillRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }

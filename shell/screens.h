@@ -32,6 +32,7 @@ class ScreenStack {
     return stack_[stack_.size() - 2];
   }
   std::size_t depth() const { return stack_.size(); }
+  const std::vector<Screen>& bottomToTop() const { return stack_; }
 
   // Requests, carried out by the driver when the step hands over.
   void push(Screen s) { asked_ = ScreenChange{ScreenChange::Kind::Push, s}; }

@@ -9,7 +9,8 @@ import { fileURLToPath } from 'node:url';
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.ogg': 'audio/ogg',
-  '.txt': 'text/plain; charset=utf-8', '.png': 'image/png',
+  '.opus': 'audio/ogg; codecs=opus', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves each URL prefix from its folder ({'/': dir, '/replays/': other}).

@@ -3,32 +3,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "services/input_map.h"
 #include "services/platform.h"
 
 namespace skyrend {
 
 namespace {
-
-// Virtual keys of each player's five controls, in the order of ControlKeys.
-constexpr int kPlayerKeys[2][kControls] = {{vk::Up, vk::Down, vk::Left, vk::Right, vk::Control},
-                                           {vk::W, vk::S, vk::A, vk::D, vk::J}};
-
-// Keys no binding moves.
-struct FixedKey {
-  int virtualKey;
-  SDL_Scancode first, second;
-};
-constexpr FixedKey kFixedKeys[] = {
-    {vk::Escape, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN},
-    {vk::Key1, SDL_SCANCODE_1, SDL_SCANCODE_KP_1},
-    {vk::Key2, SDL_SCANCODE_2, SDL_SCANCODE_KP_2},
-    {vk::Key3, SDL_SCANCODE_3, SDL_SCANCODE_KP_3},
-    {vk::P, SDL_SCANCODE_P, SDL_SCANCODE_UNKNOWN},
-    {vk::Pause, SDL_SCANCODE_PAUSE, SDL_SCANCODE_UNKNOWN},
-    {vk::O, SDL_SCANCODE_O, SDL_SCANCODE_UNKNOWN},
-    {vk::Enter, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
-    {vk::Back, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_UNKNOWN},
-};
 
 bool button(const SDL_GameController* c, SDL_GameControllerButton b) {
   return SDL_GameControllerGetButton(const_cast<SDL_GameController*>(c), b) != 0;
@@ -119,73 +99,39 @@ void SdlInput::handle(const SDL_Event& e) {
   }
 }
 
-bool SdlInput::keyboardHolds(const std::uint8_t* state, int virtualKey) const {
-  for (const FixedKey& k : kFixedKeys) {
-    if (k.virtualKey != virtualKey) continue;
-    const bool tapped = virtualKey != vk::Escape && virtualKey != vk::Key1 &&
-                        virtualKey != vk::Key2 && virtualKey != vk::Key3 &&
-                        (taps_[k.first] || (k.second != SDL_SCANCODE_UNKNOWN && taps_[k.second]));
-    return tapped || state[k.first] || (k.second != SDL_SCANCODE_UNKNOWN && state[k.second]);
-  }
-  for (int player = 0; player < 2; ++player) {
-    for (int c = 0; c < kControls; ++c) {
-      if (kPlayerKeys[player][c] != virtualKey) continue;
-      const int code = keys_[std::size_t(player)][std::size_t(c)];
-      if (code <= 0 || code >= SDL_NUM_SCANCODES) return false;
-      // Either Ctrl fires while the left one is bound, as it always did.
-      if (code == SDL_SCANCODE_LCTRL && state[SDL_SCANCODE_RCTRL]) return true;
-      return state[code] != 0;
-    }
-  }
-  return false;
-}
-
-// A pad: d-pad or left stick to fly (eight directions), south or west face
-// button or the right trigger to fire; Start begins a one-player game and
-// pauses, east begins two players and goes back in the options, Back shows
-// the help and, held for a second, quits; north opens the options.
-bool SdlInput::padHolds(const Pad& pad, int player, int virtualKey) {
+// The pad's state in the standard layout the shared mapping reads.
+PadState SdlInput::padState(const Pad& pad) {
   const SDL_GameController* c = pad.controller;
-  const int x = axis(c, SDL_CONTROLLER_AXIS_LEFTX), y = axis(c, SDL_CONTROLLER_AXIS_LEFTY);
-  const int* mine = kPlayerKeys[player];
-  if (virtualKey == mine[0]) return button(c, SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -kStickDeadZone;
-  if (virtualKey == mine[1])
-    return button(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > kStickDeadZone;
-  if (virtualKey == mine[2])
-    return button(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -kStickDeadZone;
-  if (virtualKey == mine[3])
-    return button(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > kStickDeadZone;
-  if (virtualKey == mine[4])
-    return button(c, SDL_CONTROLLER_BUTTON_A) || button(c, SDL_CONTROLLER_BUTTON_X) ||
-           axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerFires;
-  switch (virtualKey) {
-    case vk::Key1:
-    case vk::P:
-      return button(c, SDL_CONTROLLER_BUTTON_START);
-    case vk::Key2:
-    case vk::Back:
-      return button(c, SDL_CONTROLLER_BUTTON_B);
-    case vk::Key3:
-      return button(c, SDL_CONTROLLER_BUTTON_BACK);
-    case vk::O:
-      return button(c, SDL_CONTROLLER_BUTTON_Y);
-    case vk::Escape:
-      return pad.backDown && SDL_GetTicks() - pad.backDownAt >= kQuitHoldMs;
-    default:
-      return false;
-  }
+  PadState s;
+  static constexpr std::pair<PadButton, SDL_GameControllerButton> kButtons[] = {
+      {PadButton::South, SDL_CONTROLLER_BUTTON_A},
+      {PadButton::East, SDL_CONTROLLER_BUTTON_B},
+      {PadButton::West, SDL_CONTROLLER_BUTTON_X},
+      {PadButton::North, SDL_CONTROLLER_BUTTON_Y},
+      {PadButton::Back, SDL_CONTROLLER_BUTTON_BACK},
+      {PadButton::Start, SDL_CONTROLLER_BUTTON_START},
+      {PadButton::Up, SDL_CONTROLLER_BUTTON_DPAD_UP},
+      {PadButton::Down, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+      {PadButton::Left, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+      {PadButton::Right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+  for (const auto& [ours, sdl] : kButtons) s[ours] = button(c, sdl);
+  s.leftX = axis(c, SDL_CONTROLLER_AXIS_LEFTX);
+  s.leftY = axis(c, SDL_CONTROLLER_AXIS_LEFTY);
+  s.rightTrigger = axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  s.backHeldLong = pad.backDown && SDL_GetTicks() - pad.backDownAt >= kQuitHoldMs;
+  return s;
 }
 
 bool SdlInput::held(int virtualKey) {
   if (virtualKey == vk::AutoPause) return autoPause_;
-  if (keyboardHolds(SDL_GetKeyboardState(nullptr), virtualKey)) return true;
+  if (keyboardHolds(SDL_GetKeyboardState(nullptr), taps_.data(), keys_, virtualKey)) return true;
   for (int player = 0; player < 2; ++player) {
     Pad& pad = pads_[std::size_t(player)];
     if (!pad.controller) continue;
     const bool back = button(pad.controller, SDL_CONTROLLER_BUTTON_BACK);
     if (back && !pad.backDown) pad.backDownAt = SDL_GetTicks();
     pad.backDown = back;
-    if (padHolds(pad, player, virtualKey)) return true;
+    if (padHolds(padState(pad), player, virtualKey)) return true;
   }
   return false;
 }

@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "services/input_map.h"
 #include "services/settings.h"
 
 namespace skyrend {
 
 class SdlInput {
  public:
-  static constexpr int kStickDeadZone = 10000;  // of 32767: a resting stick drifts
-  static constexpr int kTriggerFires = 16000;
-  static constexpr std::uint32_t kQuitHoldMs = 1000;
+  static constexpr int kStickDeadZone = skyrend::kStickDeadZone;
+  static constexpr std::uint32_t kQuitHoldMs = kPadQuitHoldMs;
 
   // Starts the pads' subsystem and adds the mappings of `extraMappings` (a
   // gamecontrollerdb.txt, if there is one) to SDL's own and to those of
@@ -59,8 +59,7 @@ class SdlInput {
 
   void plugIn(int deviceIndex);
   void unplug(SDL_JoystickID id);
-  bool padHolds(const Pad& pad, int player, int virtualKey);
-  bool keyboardHolds(const std::uint8_t* state, int virtualKey) const;
+  static PadState padState(const Pad& pad);
 
   std::array<Pad, 2> pads_{};
   std::array<ControlKeys, 2> keys_ = Settings{}.keys;

@@ -12,7 +12,8 @@
 #include "services/data_path.h"
 #include "services/mci_command.h"
 
-// clang-format off: the bodies are JavaScript, which it would mangle.
+// clang-format off
+// (The bodies are JavaScript, which it would mangle.)
 // The page's side: drawing into the canvas and Web Audio. State lives on
 // Module.skyrend (set up in web/index.html's script before the program runs).
 EM_JS(void, skyrendPutPicture, (const void* pixels, int w, int h), {
@@ -57,58 +58,15 @@ EM_JS(void, skyrendDrawLabel,
 EM_JS(void, skyrendPlayCue, (const char* path), { Module.skyrend.playCue(UTF8ToString(path)); });
 EM_JS(void, skyrendPlayMusic, (const char* url), { Module.skyrend.playMusic(UTF8ToString(url)); });
 EM_JS(void, skyrendStopMusic, (), { Module.skyrend.stopMusic(); });
-EM_JS(void, skyrendUnlockAudio, (), { Module.skyrend.unlockAudio(); });
+EM_JS(void, skyrendPauseSound, (int paused), { Module.skyrend.pauseSound(!!paused); });
+EM_JS(void, skyrendSetVolumes, (double music, double cues),
+      { Module.skyrend.setVolumes(music, cues); });
+EM_JS(void, skyrendSetMusicLoops, (int loop), { Module.skyrend.setMusicLoops(!!loop); });
 // clang-format on
 
 namespace skyrend {
 
-// ---- keys --------------------------------------------------------------------
-
-int virtualKeyForCode(const std::string& code) {
-  static const std::pair<const char*, int> kCodes[] = {
-      {"Escape", vk::Escape},
-      {"Enter", vk::Enter},
-      {"NumpadEnter", vk::Enter},
-      {"Digit1", vk::Key1},
-      {"Numpad1", vk::Key1},
-      {"Digit2", vk::Key2},
-      {"Numpad2", vk::Key2},
-      {"Digit3", vk::Key3},
-      {"Numpad3", vk::Key3},
-      {"ArrowLeft", vk::Left},
-      {"ArrowUp", vk::Up},
-      {"ArrowRight", vk::Right},
-      {"ArrowDown", vk::Down},
-      {"ControlLeft", vk::Control},
-      {"ControlRight", vk::Control},
-      {"KeyA", vk::A},
-      {"KeyD", vk::D},
-      {"KeyJ", vk::J},
-      {"KeyS", vk::S},
-      {"KeyW", vk::W},
-  };
-  for (const auto& [name, key] : kCodes) {
-    if (code == name) return key;
-  }
-  return 0;
-}
-
 namespace {
-
-// A key or a click is the gesture that lets the page make sound.
-EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
-  auto* keys = static_cast<WebKeys*>(data);
-  const int key = virtualKeyForCode(e->code);
-  if (type == EMSCRIPTEN_EVENT_KEYDOWN && key != vk::Escape) skyrendUnlockAudio();
-  if (key == 0) return EM_FALSE;  // the browser's own keys keep working
-  keys->set(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
-  return EM_TRUE;  // arrows must not scroll the page
-}
-
-EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* data) {
-  static_cast<WebKeys*>(data)->releaseAll();
-  return EM_FALSE;
-}
 
 // The canvas is scaled to the page; events come in CSS pixels of the element.
 struct PointerTarget {
@@ -129,7 +87,6 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
   int x = 0, y = 0;
   windowPoint(t->selector, e, x, y);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-    skyrendUnlockAudio();
     t->events->press(x, y);
   } else {
     t->events->release(x, y);
@@ -155,24 +112,6 @@ EM_BOOL onPointerMove(int type, const EmscriptenMouseEvent* e, void* data) {
 }
 
 }  // namespace
-
-std::int16_t WebKeys::GetAsyncKeyState(int virtualKey) {
-  if (virtualKey < 0 || virtualKey >= 256) return 0;
-  const auto k = std::size_t(virtualKey);
-  return held_[k] || tapped_[k] ? static_cast<std::int16_t>(-32768) : 0;
-}
-
-void WebKeys::set(int virtualKey, bool down) {
-  if (virtualKey < 0 || virtualKey >= 256) return;
-  held_[std::size_t(virtualKey)] = down;
-  if (down) tapped_[std::size_t(virtualKey)] = true;
-}
-
-void WebKeys::listen() {
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onBlur);
-}
 
 // ---- clicks ------------------------------------------------------------------
 
@@ -259,11 +198,16 @@ void WebDisplay::present() {
   if (!dirty_) return;
   dirty_ = false;
   skyrendPutPicture(rgba_.data(), kWidth, kHeight);
+  auto draw = [](const LabelControl& l, int coverX, int coverY, int coverW, int coverH) {
+    skyrendDrawLabel(l.caption.c_str(), l.x, l.y, l.w, l.h, int(l.textColor), l.opaque,
+                     int(l.backColor), l.points, coverX, coverY, coverW, coverH);
+  };
   for (const LabelControl* l : {&layout_.LABEL1, &layout_.Label3, &layout_.Label4}) {
-    if (!l->visible) continue;
-    skyrendDrawLabel(l->caption.c_str(), l->x, l->y, l->w, l->h, int(l->textColor), l->opaque,
-                     int(l->backColor), l->points, layout_.backX, layout_.backY, canvasW_,
-                     canvasH_);
+    if (l->visible) draw(*l, layout_.backX, layout_.backY, canvasW_, canvasH_);
+  }
+  // The pause and options captions lie over the canvas.
+  for (const LabelControl& l : layout_.overlay) {
+    if (l.visible) draw(l, 0, 0, 0, 0);
   }
 }
 
@@ -273,9 +217,10 @@ namespace {
 
 std::string filePath(const std::string& name) { return resolveDataPath("/", name).string(); }
 
-// "SOUND\\STAGE1.MID" -> "music/STAGE1.ogg", the track rendered at build time.
+// "SOUND\\STAGE1.MID" -> "music/STAGE1", the track rendered at build time
+// (the page picks .opus or .ogg).
 std::string musicUrl(const std::string& name) {
-  return "music/" + resolveDataPath("", name).stem().string() + ".ogg";
+  return "music/" + resolveDataPath("", name).stem().string();
 }
 
 }  // namespace
@@ -285,9 +230,19 @@ void WebSound::sndPlaySound(const std::string& file) { skyrendPlayCue(filePath(f
 std::int32_t WebSound::mciSendString(const std::string& command, std::string& reply) {
   reply.clear();
   const auto [verb, rest] = parseMciCommand(command);
-  if (verb == "close" && lowerCase(rest) == "all") skyrendStopMusic();
+  const bool all = lowerCase(rest) == "all";
+  if (verb == "close" && all) skyrendStopMusic();
+  // The pause: the music holds its place.
+  if (verb == "pause" && all) skyrendPauseSound(1);
+  if (verb == "resume" && all) skyrendPauseSound(0);
   if (verb == "play" && !rest.empty()) skyrendPlayMusic(musicUrl(rest).c_str());
   return 0;
+}
+
+void WebSound::setMusicLoops(bool loops) { skyrendSetMusicLoops(loops ? 1 : 0); }
+
+void WebSound::setVolumes(int musicPercent, int cuePercent, bool mute) {
+  skyrendSetVolumes(mute ? 0.0 : musicPercent / 100.0, mute ? 0.0 : cuePercent / 100.0);
 }
 
 }  // namespace skyrend

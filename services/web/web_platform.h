@@ -1,13 +1,13 @@
 #pragma once
-// The platform services in a browser page: keys by their physical position
-// (KeyboardEvent.code), clicks on the page's <canvas> mapped to the 800x600
-// window, the window picture put into the canvas, and sound through Web
-// Audio. The clock and the pace belong to the page's main loop
-// (app/web_main.cpp), which runs a fixed number of steps a second.
+// The platform services in a browser page: clicks and taps on the page's
+// <canvas> mapped to the 800x600 window, the window picture put into the canvas, and sound through
+// Web Audio (keys, pads and touch are web_input.h). The clock and the pace belong to the page's
+// main loop (app/web_main.cpp), which runs a fixed number of steps a second.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/button_face.h"
@@ -15,44 +15,21 @@
 
 namespace skyrend {
 
-// Key state as the page's key events leave it. Held keys are let go when the
-// page loses focus, since their key-up events never arrive.
-class WebKeys : public Keys {
- public:
-  std::int16_t GetAsyncKeyState(int virtualKey) override;
-  // Listens on the page's window.
-  void listen();
-  void set(int virtualKey, bool down);
-  void releaseAll() {
-    held_.fill(false);
-    tapped_.fill(false);
-  }
-  // A key pressed and let go between two steps still counts as held in the
-  // next step, or a quick tap (Esc, 1, 2) would go unseen; call after each
-  // step.
-  void stepDone() { tapped_.fill(false); }
-
- private:
-  std::array<bool, 256> held_{};
-  std::array<bool, 256> tapped_{};
-};
-
-// The virtual key a KeyboardEvent.code stands for ("ArrowLeft", "KeyW",
-// "ControlRight", "Digit1"), or 0 for keys the game never polls.
-int virtualKeyForCode(const std::string& code);
-
 // Presses and releases on the canvas, in window pixels. A click reaches the
-// game like a desktop click: pressed and released inside one visible button.
+// game like a desktop click: pressed and released inside one visible button;
+// one on no button waits to be taken, as the options screen does. The keys
+// pressed for a binding come from the page's input.
 class WebEvents : public Events {
  public:
   // Listens on the canvas whose CSS selector is given (e.g. "#screen").
   void listen(const char* canvasSelector);
+  void keyPressesFrom(std::function<int()> take) { takeKey_ = std::move(take); }
   void press(int x, int y) { pending_.push_back({true, x, y}); }
   void release(int x, int y) { pending_.push_back({false, x, y}); }
   void processPending(const WindowLayout& layout, const std::function<void(Button)>& onClick,
                       const std::function<void()>& onClose) override;
-  // A click or a tap on no button, as the still screens take it.
   bool takeClick(int& x, int& y) override;
+  int takeKeyPress() override { return takeKey_ ? takeKey_() : 0; }
 
  private:
   struct Pointer {
@@ -62,6 +39,7 @@ class WebEvents : public Events {
   std::vector<Pointer> pending_;
   std::optional<Button> pressed_;
   std::optional<std::pair<int, int>> click_;
+  std::function<int()> takeKey_;
 };
 
 // Composes the window picture (background, canvas, buttons) as R,G,B,A bytes,
@@ -103,7 +81,8 @@ class WebDisplay : public Display {
 
 // Cues and music through Web Audio. Cues are read from the preloaded files,
 // one at a time as on the desktop; music ("SOUND\\X.MID") plays the track
-// rendered at build time, music/X.ogg, fetched when first asked for. Browsers
+// rendered at build time, music/X.opus (or .ogg where the browser cannot
+// play Opus), fetched when first asked for. Browsers
 // keep audio silent until the player's first key or click: the music asked
 // for by then starts at that moment. Every command is accepted, as by the
 // headless sound log, so the game's state matches the desktop's.
@@ -111,6 +90,10 @@ class WebSound : public Sound {
  public:
   void sndPlaySound(const std::string& file) override;
   std::int32_t mciSendString(const std::string& command, std::string& reply) override;
+  // Percent of full loudness, as the desktop's mixer takes them.
+  void setVolumes(int musicPercent, int cuePercent, bool mute);
+  // Whether a tune that ends starts again; the commands stay the same.
+  void setMusicLoops(bool loops);
 };
 
 // Pixels of a surface (0xAARRGGBB) as R,G,B,A bytes in memory.

@@ -53,13 +53,22 @@ TEST(Options, RejectsWhatItCannotTakeWithAReason) {
 
 TEST(Script, MalformedLinesAreRejectedWithTheirLineAndReason) {
   const std::pair<const char*, const char*> bad[] = {
-      {"x hold esc", "not a step number"},    {"5 jump", "unknown action"},
-      {"5 hold", "at least one key"},         {"5 hold shift", "unknown key"},
-      {"5 click CM4", "unknown button"},      {"5 set Nothing 1", "unknown variable"},
-      {"5 set Lives many", "does not fit"},   {"5 set Lives 40000", "does not fit"},
-      {"5 set Asteroids[31].X 3", "outside"}, {"5 set Bullets[2] 3", "needs a field"},
-      {"5 set FlakX[4].X 3", "no fields"},    {"-1 hold esc", "not a step number"},
+      {"x hold esc", "not a step number"},
+      {"5 jump", "unknown action"},
+      {"5 hold", "at least one key"},
+      {"5 hold shift", "unknown key"},
+      {"5 click CM4", "unknown button"},
+      {"5 set Nothing 1", "unknown variable"},
+      {"5 set Lives many", "does not fit"},
+      {"5 set Lives 40000", "does not fit"},
+      {"5 set Asteroids[31].X 3", "outside"},
+      {"5 set Bullets[2] 3", "needs a field"},
+      {"5 set FlakX[4].X 3", "no fields"},
+      {"-1 hold esc", "not a step number"},
       {"5 close now", "nothing after it"},
+      {"5 click 800 10", "a point of the 800x600"},
+      {"5 keypress", "scancode"},
+      {"5 keypress 512", "scancode"},
   };
   for (auto [line, reason] : bad) {
     std::istringstream in(std::string("# a comment\n\n") + line + "\n");
@@ -102,13 +111,33 @@ TEST(Script, ReadsEveryActionAndOrdersByStep) {
       "20 release left  # comment\n"
       "10 hold left ctrl 65\n"
       "10 click CM2\n"
-      "5 set Bullets[3].X 12.5\n");
+      "5 set Bullets[3].X 12.5\n"
+      "30 click 799 0\n"
+      "30 keypress 44\n");
   const auto actions = parseScript(in);
-  ASSERT_EQ(actions.size(), 4u);
+  ASSERT_EQ(actions.size(), 6u);
   EXPECT_EQ(actions[0].kind, ScriptAction::Kind::Set);
   EXPECT_EQ(actions[1].keys, (std::vector<int>{37, 17, 65}));
   EXPECT_EQ(actions[2].button, Button::CM2);
   EXPECT_EQ(actions[3].step, 20);
+  EXPECT_EQ(actions[4].kind, ScriptAction::Kind::Point);
+  EXPECT_EQ(actions[4].x, 799);
+  EXPECT_EQ(actions[5].scancode, 44);
+}
+
+// A recording that cannot be written (a full disk) is said on stderr, with
+// the file and the reason, and the run ends non-zero.
+TEST(Record, AReplayThatCannotBeWrittenSaysSoAndFails) {
+  Options o;
+  o.steps = 20;
+  o.record = "/dev/full";
+  testing::internal::CaptureStderr();
+  const auto result = runHeadless(o, "");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.exitCode, 1) << result.error;
+  EXPECT_NE(said.find("cannot write the replay /dev/full: No space left on device"),
+            std::string::npos)
+      << said;
 }
 
 TEST(Dump, HoldsEveryVariableAndTheTablesOverTheirBounds) {

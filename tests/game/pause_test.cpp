@@ -71,9 +71,12 @@ TEST(Pause, AGameWithPausesAndOptionsReplaysTheSame) {
   const std::string record = test::tempPath("pause-replay.txt");
   Options o;
   o.record = record;
+  // In the options: player 1's "up" clicked and bound to Space, then "back"
+  // clicked, all with the mouse.
   const std::string script = std::string(kFlying) +
                              "300 hold p\n301 release p\n310 hold o\n311 release o\n"
-                             "330 hold backspace\n331 release backspace\n"
+                             "314 click 200 273\n316 keypress 44\n"
+                             "330 click 200 535\n"
                              "350 hold p\n351 release p\n"
                              "400 hold autopause\n401 release autopause\n"
                              "420 hold p\n421 release p\n";
@@ -83,6 +86,9 @@ TEST(Pause, AGameWithPausesAndOptionsReplaysTheSame) {
   const GameRun replayed = play("", 500, {320, 360, 410, 500}, back);
   EXPECT_EQ(played.states, replayed.states);
   EXPECT_EQ(played.heads, replayed.heads);
+  EXPECT_EQ(played.settings.keys[0][int(Control::Up)], 44);
+  EXPECT_EQ(replayed.settings, played.settings);
+  EXPECT_EQ(test::jsonValue(replayed.heads.at(410) + "}", "screen"), "\"paused\"");
 }
 
 // Over the title the options stop its ticks; closed, the title goes on as

@@ -79,8 +79,22 @@ class Monkey {
       else if (r < 0.08f)
         keys.release(k);
     }
+    // The pause and the options too, rarely enough that play goes on most
+    // of the time; on the options screen, clicks anywhere and keys to bind.
+    for (int k : vk::kComfortKeys) {
+      const float r = rnd_.next();
+      if (r < 0.002f)
+        keys.hold(k);
+      else if (r < 0.05f)
+        keys.release(k);
+    }
     const float c = rnd_.next();
     if (c < 0.01f) runner_.events().click(static_cast<Button>(int(c * 300) % 3));
+    if (g.screen() == Screen::Options) {
+      const float p = rnd_.next();
+      if (p < 0.05f) runner_.events().clickAt(int(p * 16000) % 800, int(p * 12000) % 600);
+      if (p > 0.95f) runner_.events().pressKey(4 + int(p * 1000) % 100);
+    }
   }
 
  private:

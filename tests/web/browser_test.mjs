@@ -6,13 +6,16 @@
 //    W/A/S/D/J player 2 in a two-player game; Esc ends;
 // 2. the same bits: a two-player replay recorded by the desktop build gives
 //    byte-identical dumps and window pixels at chosen steps in both builds;
-// 3. the test pilot's replay reaches the victory screen in the browser.
+// 3. the test pilot's replay reaches the victory screen in the browser;
+// 4. pads, kept settings, pause and options, offline play and touch
+//    (page_comforts.mjs).
 // Screenshots go to OUT_DIR; measure.mjs gives the speed figures.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../web/serve.mjs';
+import { pageComforts } from './page_comforts.mjs';
 
 const [webDir, nativeSkyrend, replayDir, outDir] = process.argv.slice(2);
 if (!outDir) {
@@ -35,8 +38,11 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
 });
 
-async function openPage(query = '') {
-  const page = await browser.newPage();
+// A page at `query`, in `context` (the browser's own by default), with
+// `beforeLoad` run in it before any of its scripts.
+async function openPage(query = '', { context = browser, beforeLoad } = {}) {
+  const page = await context.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width: 800, height: 632 });  // the canvas at scale 1 over the bar
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -199,6 +205,7 @@ async function pilotWins(replayName) {
 try {
   await livePlay();
   await twoPlayers();
+  await pageComforts({ browser, base, outDir, check, openPage, state, waitForState });
   // Across stage clears to the victory, with both players.
   await sameBits('pilot-23.txt', [0, 300, 1500, 4000, 8000, 14000, 14900]);
   await pilotWins('pilot-11.txt');

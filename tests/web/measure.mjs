@@ -2,7 +2,8 @@
 //   node measure.mjs WEB_DIR REPLAY_FILE [LOADS]
 // - from navigation to the first title picture, median over LOADS page loads;
 // - one step (the game's work and putting the picture into the canvas),
-//   median over every step of the replay, each timed alone;
+//   median and 99th percentile over every step of the replay, each timed
+//   alone;
 // - the gzipped sizes of what the page downloads before it starts.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -50,13 +51,19 @@ try {
   const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(webDir, f)), { level: 9 }).length;
   const kb = (n) => (n / 1024).toFixed(0) + ' KB';
   console.log(`title shown ${median(title).toFixed(0)} ms after navigation (median of ${loads}; ${title.map((t) => t.toFixed(0)).join(', ')})`);
-  console.log(`step ${median(steps).toFixed(2)} ms median over ${steps.length} steps (90th percentile ${[...steps].sort((a, b) => a - b)[Math.floor(steps.length * 0.9)].toFixed(2)} ms)`);
+  const sorted = [...steps].sort((a, b) => a - b);
+  const percentile = (p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))].toFixed(2);
+  console.log(`step ${median(steps).toFixed(2)} ms median over ${steps.length} steps (90th percentile ${percentile(0.9)} ms, 99th ${percentile(0.99)} ms)`);
   for (const f of ['skyrend.wasm', 'skyrend.js', 'skyrend.data', 'index.html']) {
     console.log(`${f}: ${kb(fs.statSync(path.join(webDir, f)).size)}, gzipped ${kb(gz(f))}`);
   }
+  // Opus is what a browser fetches; Vorbis only where Opus cannot play.
   const music = fs.readdirSync(path.join(webDir, 'music'));
-  const musicBytes = music.reduce((n, f) => n + fs.statSync(path.join(webDir, 'music', f)).size, 0);
-  console.log(`music: ${music.length} tracks, ${kb(musicBytes)} (fetched when played)`);
+  for (const ext of ['.opus', '.ogg']) {
+    const tracks = music.filter((f) => f.endsWith(ext));
+    const bytes = tracks.reduce((n, f) => n + fs.statSync(path.join(webDir, 'music', f)).size, 0);
+    console.log(`music ${ext}: ${tracks.length} tracks, ${kb(bytes)} (fetched when played)`);
+  }
 } finally {
   await browser.close();
   server.close();

@@ -87,4 +87,41 @@ compare_all victory "${victory_shots[@]}"
 run game_over "$out/game_over.script" 910 headless "${game_over_shots[@]}"
 run game_over "$out/game_over.script" 910 window "${game_over_shots[@]}"
 compare_all game_over "${game_over_shots[@]}"
+# A recorded game that rebinds a key and clicks through the options, played
+# back in the real window: the same dumps and pictures as headless, and the
+# player's settings file keeps its bytes.
+cat >"$out/options.script" <<'SCRIPT'
+190 click CM1
+240 hold right ctrl
+300 release right ctrl
+320 hold p
+321 release p
+340 hold o
+341 release o
+344 click 200 273
+346 keypress 44
+362 click 200 535
+380 hold p
+381 release p
+SCRIPT
+"$game" --headless --seed 9 --script "$out/options.script" --steps 430 --record "$out/options.replay" \
+  >"$out/options-record.log" 2>&1 || fail "recording the options game failed"
+# As a game recorded in a window would be: the options' display row then reads
+# the same in both runs.
+sed -i 's/^setting full-screen = yes$/setting full-screen = no/' "$out/options.replay"
+mkdir -p "$out/config/skyrend"
+printf 'music-volume = 70\np1-up = 26\n' >"$out/config/skyrend/settings.ini"
+cp "$out/config/skyrend/settings.ini" "$out/settings.before"
+replay_args=(--dump 350:"$out/options-DIR.json" --dump 429:"$out/options-end-DIR.json" --shot 350:"$out/options-DIR.png")
+"$game" --headless --replay "$out/options.replay" "${replay_args[@]//DIR/headless}" \
+  >"$out/options-headless.log" 2>&1 || fail "the headless replay failed"
+XDG_CONFIG_HOME="$out/config" "$game" --windowed --replay "$out/options.replay" "${replay_args[@]//DIR/window}" \
+  >"$out/options-window.log" 2>&1 || fail "the replay in the window failed (see $out/options-window.log)"
+for f in options options-end; do
+  cmp -s "$out/$f-headless.json" "$out/$f-window.json" || fail "the window's replay dumped $f differently"
+done
+differ=$(compare -metric AE "$out/options-headless.png" "$out/options-window.png" null: 2>&1)
+[ "$differ" = 0 ] || fail "the window's replay shows the options differently ($differ pixels)"
+cmp -s "$out/settings.before" "$out/config/skyrend/settings.ini" || fail "the replay changed the player's settings file"
+echo "window matches shots: a replay through the options plays the same in the window"
 echo "window matches shots: passed"
