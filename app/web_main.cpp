@@ -161,8 +161,8 @@ EMSCRIPTEN_KEEPALIVE void skyrend_touch(int up, int down, int left, int right, i
 // the touch marks only in play, and a tap on the pause resumes.
 EMSCRIPTEN_KEEPALIVE int skyrend_playing() {
   if (!web || !web->game) return 0;
-  if (web->game->screen == Screen::Play) return 1;
-  return web->game->screen == Screen::Paused ? 2 : 0;
+  if (web->game->screen() == Screen::Play) return 1;
+  return web->game->screen() == Screen::Paused ? 2 : 0;
 }
 
 // A touch on the pause mark, or on the pause to resume: the pause key,

@@ -75,7 +75,7 @@ TEST(Pause, AGameWithPausesAndOptionsReplaysTheSame) {
   // clicked, all with the mouse.
   const std::string script = std::string(kFlying) +
                              "300 hold p\n301 release p\n310 hold o\n311 release o\n"
-                             "314 click 200 273\n316 keypress 44\n"
+                             "314 click 200 304\n316 keypress 44\n"
                              "330 click 200 535\n"
                              "350 hold p\n351 release p\n"
                              "400 hold autopause\n401 release autopause\n"
