@@ -20,7 +20,7 @@ cd "$(dirname "$0")"
 
 RUNTIME_PACKAGES=(
   build-essential cmake pkg-config libstb-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libenet-dev
   libcairo2-dev libgif-dev libjpeg-dev libfontconfig-dev
   timgm6mb-soundfont fonts-wqy-microhei fonts-liberation2
 )

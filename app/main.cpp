@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "app/online_headless.h"
+#include "app/online_window.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/script.h"
@@ -50,6 +52,9 @@ std::vector<ScriptAction> readScript(const std::string& file) {
 
 int runHeadless(Options options) {
   if (!options.seed) options.seed = timeOfDaySeed();
+  if (options.online())
+    return runOnlineHeadless(options, readScript(options.scriptFile), programFolder(),
+                             SKYREND_VERSION);
   HeadlessRunner runner(options, readScript(options.scriptFile), programFolder());
   return runner.run();
 }
@@ -189,6 +194,12 @@ int recordInWindow(const Options& options, std::uint64_t seed) {
 
 int runInWindow(const Options& options) {
   if (!options.replay.empty()) return replayInWindow(options);
+  if (options.online()) {
+    WindowServices sv(readSettings(options), true);
+    return runOnlineInWindow(
+        options, {sv.keys, sv.events, sv.pacer, sv.sound, sv.display, sv.pictures, sv.comforts},
+        SKYREND_VERSION);
+  }
   const std::uint64_t seed = options.seed.value_or(timeOfDaySeed());
   if (!options.record.empty()) return recordInWindow(options, seed);
   WindowServices sv(readSettings(options), true);

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -12,6 +13,8 @@ const char* const kUsage =
     "       skyrend --headless [--seed N] [--step-ms MS] [--tick-base MS] [--script FILE]\n"
     "               [--steps N] [--shot STEP:FILE.png]... [--dump STEP:FILE.json]...\n"
     "               [--sound-log FILE] [--real-window]\n"
+    "       skyrend [--headless] (--host [PORT] | --join HOST[:PORT]) [--net-delay N]\n"
+    "               [--net-timeout S] [the options of a headless run]\n"
     "\n"
     "  --windowed          play in a window this time (the settings are kept as they are)\n"
     "  --full-screen       play full screen this time, likewise\n"
@@ -32,6 +35,10 @@ const char* const kUsage =
     "  --replay FILE       play a saved replay back (in the window or headless); in the\n"
     "                      window --dump and --shot work with it too (shots read back\n"
     "                      from the window)\n"
+    "  --host [PORT]       wait for a partner on UDP PORT (default 7777) and fly plane 1\n"
+    "  --join HOST[:PORT]  join the game hosted there and fly plane 2\n"
+    "  --net-delay N       steps before an input takes effect online, 0 to 6 (default 2)\n"
+    "  --net-timeout S     seconds of a partner's silence that end the game (default 10)\n"
     "  --help              show this text\n"
     "  --version           show the game's version\n";
 
@@ -56,6 +63,21 @@ StepFile parseStepFile(const std::string& option, const std::string& text) {
           text.substr(colon + 1)};
 }
 
+// HOST, HOST:PORT, or [IPv6]:PORT.
+void parseJoin(const std::string& text, Options& o) {
+  std::string host = text;
+  const auto colon = text.rfind(':');
+  const bool bracketed = !text.empty() && text.front() == '[';
+  if (colon != std::string::npos &&
+      (bracketed ? text[colon - 1] == ']' : text.find(':') == colon)) {
+    host = text.substr(0, colon);
+    o.joinPort = optionWhole<std::uint16_t>("--join", text.substr(colon + 1), 1, 65535);
+  }
+  if (bracketed && host.size() >= 2 && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.empty()) throw UsageError("--join takes HOST[:PORT], not '" + text + "'");
+  o.joinHost = host;
+}
+
 }  // namespace
 
 bool shotWanted(const Options& o, long step) {
@@ -72,7 +94,11 @@ Options parseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      if (a != "--seed" && a != "--record" && a != "--replay") headlessOnly.push_back(a);
+      static const std::string kAlsoInTheWindow[] = {"--seed", "--record",    "--replay",
+                                                     "--join", "--net-delay", "--net-timeout"};
+      if (std::find(std::begin(kAlsoInTheWindow), std::end(kAlsoInTheWindow), a) ==
+          std::end(kAlsoInTheWindow))
+        headlessOnly.push_back(a);
       return args[++i];
     };
     if (a == "--help" || a == "-h")
@@ -107,6 +133,16 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.record = value();
     else if (a == "--replay")
       o.replay = value();
+    else if (a == "--host") {
+      // The port is optional: a next word that is not an option is it.
+      const bool portGiven = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+      o.hostPort = portGiven ? optionWhole<std::uint16_t>(a, args[++i], 1, 65535) : kDefaultPort;
+    } else if (a == "--join")
+      parseJoin(value(), o);
+    else if (a == "--net-delay")
+      o.netDelay = optionWhole<int>(a, value(), 0, 6);
+    else if (a == "--net-timeout")
+      o.netTimeoutMs = 1000 * optionWhole<std::uint32_t>(a, value(), 1, 3600);
     else
       throw UsageError("unknown option '" + a + "'");
   }
@@ -118,6 +154,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       throw UsageError(a + " needs --headless");
   }
   if (o.realWindow && !o.headless) throw UsageError("--real-window needs --headless");
+  if (o.hostPort && !o.joinHost.empty()) throw UsageError("--host and --join exclude each other");
+  if (o.online() && !o.replay.empty()) throw UsageError("--replay plays alone, not online");
   if (o.windowed && o.fullScreen)
     throw UsageError("--windowed and --full-screen exclude each other");
   if (!o.replay.empty() && (o.seed || !o.scriptFile.empty() || !o.record.empty())) {

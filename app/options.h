@@ -30,7 +30,16 @@ struct Options {
   std::string soundLog;
   std::string record;  // save the game played as a replay
   std::string replay;  // play a saved game back
+  // Online: host on this UDP port, or join this host.
+  std::optional<std::uint16_t> hostPort;
+  std::string joinHost;
+  std::uint16_t joinPort = 7777;
+  int netDelay = 2;                    // input delay in steps
+  std::uint32_t netTimeoutMs = 10000;  // a silent partner is gone after this
+  bool online() const { return hostPort.has_value() || !joinHost.empty(); }
 };
+
+constexpr std::uint16_t kDefaultPort = 7777;
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;

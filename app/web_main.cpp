@@ -221,7 +221,7 @@ EMSCRIPTEN_KEEPALIVE const char* skyrend_labels() {
   auto box = [&](const LabelControl& l) {
     if (!l.visible) return;
     out << comma << "{\"x\":" << l.x << ",\"y\":" << l.y << ",\"w\":" << l.w << ",\"h\":" << l.h
-        << '}';
+        << ",\"colour\":" << l.textColor << ",\"text\":" << (l.caption.empty() ? 0 : 1) << '}';
     comma = ",";
   };
   for (const LabelControl* l : {&f.LABEL1, &f.Label3, &f.Label4}) box(*l);

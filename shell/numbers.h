@@ -45,6 +45,9 @@ class Random {
     const std::uint64_t r = state_ * 0x2545F4914F6CDD1Dull;
     return static_cast<float>(r >> 40) * (1.0f / 16777216.0f);
   }
+  // Where the sequence stands: two generators with the same state draw the
+  // same numbers from here on.
+  std::uint64_t state() const { return state_; }
 
  private:
   std::uint64_t state_ = 1;

@@ -353,9 +353,15 @@ void SdlPacer::pace() {
     deadline_ = now;
     started_ = true;
   }
-  deadline_ = pacing::nextDeadline(deadline_, now, period, stallLimit);
+  deadline_ = pacing::nextDeadline(deadline_ + stretchNs_, now, period, stallLimit);
+  stretchNs_ = 0;
   sleepUntil(deadline_);
   logStepStart();
+}
+
+void SdlPacer::stretchNext(double fraction) {
+  constexpr double period = double(kNsPerSecond) / kStepsPerSecond;
+  stretchNs_ = fraction > 0 ? std::uint64_t(fraction * period) : 0;
 }
 
 }  // namespace skyrend

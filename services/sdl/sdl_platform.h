@@ -147,12 +147,16 @@ class SdlPacer : public Pacer {
   SdlPacer(const SdlPacer&) = delete;
   SdlPacer& operator=(const SdlPacer&) = delete;
   void pace() override;
+  // Makes the next wait longer by this fraction of a step (online play
+  // evens out two machines' time this way, never by skipping a frame).
+  void stretchNext(double fraction);
 
  private:
   void logStepStart();
 
   std::FILE* log_ = nullptr;
   std::uint64_t deadline_ = 0;  // ns of the monotonic clock
+  std::uint64_t stretchNs_ = 0;
   bool started_ = false;
 };
 

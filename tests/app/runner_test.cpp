@@ -51,6 +51,42 @@ TEST(Options, RejectsWhatItCannotTakeWithAReason) {
   EXPECT_TRUE(parseOptions({"--windowed", "--seed", "3"}).windowed);
 }
 
+TEST(Options, OnlinePlayHostsOrJoins) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--host", "7777", "--join", "a"},
+      {"--join", ""},
+      {"--join", "a:0"},
+      {"--join", "a:70000"},
+      {"--headless", "--net-delay", "7"},
+      {"--host", "--replay", "r.txt"},
+  };
+  for (const auto& args : bad) EXPECT_THROW(parseOptions(args), UsageError) << args[1];
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::uint16_t> hostPort;
+    std::string joinHost;
+    std::uint16_t joinPort;
+  };
+  const Case cases[] = {
+      {{"--host"}, 7777, "", 7777},
+      {{"--host", "9000", "--windowed"}, 9000, "", 7777},
+      {{"--host", "--headless"}, 7777, "", 7777},
+      {{"--join", "example.org"}, std::nullopt, "example.org", 7777},
+      {{"--join", "10.0.0.2:9000"}, std::nullopt, "10.0.0.2", 9000},
+      {{"--join", "[::1]:9000"}, std::nullopt, "::1", 9000},
+  };
+  for (const Case& c : cases) {
+    const Options o = parseOptions(c.args);
+    EXPECT_EQ(o.hostPort, c.hostPort) << c.args[1 % c.args.size()];
+    EXPECT_EQ(o.joinHost, c.joinHost);
+    EXPECT_EQ(o.joinPort, c.joinPort);
+  }
+  const Options o =
+      parseOptions({"--headless", "--join", "h", "--net-delay", "0", "--net-timeout", "3"});
+  EXPECT_EQ(o.netDelay, 0);
+  EXPECT_EQ(o.netTimeoutMs, 3000u);
+}
+
 TEST(Script, MalformedLinesAreRejectedWithTheirLineAndReason) {
   const std::pair<const char*, const char*> bad[] = {
       {"x hold esc", "not a step number"},

@@ -4,8 +4,10 @@
 // 1. live play: the page loads without errors, the title shows its logo, a
 //    click on SINGLE GAME starts play, held keys move and fire player 1, and
 //    W/A/S/D/J player 2 in a two-player game; Esc ends;
-// 2. the same bits: a two-player replay recorded by the desktop build gives
-//    byte-identical dumps and window pixels at chosen steps in both builds;
+// 2. the same bits: a two-player replay recorded by the desktop build, and
+//    one through the pause and the options, give byte-identical dumps and
+//    window pixels at chosen steps in both builds (the captions, which the
+//    browser writes itself, must each show their text);
 // 3. the test pilot's replay reaches the victory screen in the browser;
 // 4. pads, kept settings, pause and options, offline play and touch
 //    (page_comforts.mjs).
@@ -30,7 +32,8 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-const server = await serve({ '/': webDir, '/replays/': replayDir }, 0);
+fs.mkdirSync(path.join(outDir, 'made'), { recursive: true });
+const server = await serve({ '/': webDir, '/replays/': replayDir, '/made/': path.join(outDir, 'made') }, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -147,14 +150,47 @@ function nativeRun(replay, steps, dir) {
   execFileSync(nativeSkyrend, args, { stdio: 'inherit', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
 }
 
+// A desktop recording through the pause and the options (a change made,
+// "back" clicked), served beside the page as made/options.txt.
+function recordThroughTheOptions() {
+  const made = path.join(outDir, 'made');
+  fs.mkdirSync(made, { recursive: true });
+  const script = path.join(made, 'options.script');
+  fs.writeFileSync(script, ['190 click CM1', '240 hold right ctrl', '300 release right ctrl',
+    '320 hold p', '321 release p', '340 hold o', '341 release o', '350 hold right', '351 release right',
+    '362 click 200 535', '380 hold p', '381 release p'].join('\n') + '\n');
+  execFileSync(nativeSkyrend, ['--headless', '--seed', '9', '--script', script, '--steps', '430',
+    '--record', path.join(made, 'options.txt')],
+  { stdio: 'inherit', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+  return 'made/options.txt';
+}
+
 function pngPixels(file) {
   return execFileSync('convert', [file, '-depth', '8', 'rgba:-'], { maxBuffer: 1 << 24 });
 }
 
+// Pixels of the caption's own colour inside its box: the browser drew its text.
+function captionPixels(pixels, l) {
+  const want = [(l.colour >> 16) & 255, (l.colour >> 8) & 255, l.colour & 255];
+  let n = 0;
+  for (let y = Math.max(l.y, 0); y < Math.min(l.y + l.h, 600); y++) {
+    for (let x = Math.max(l.x, 0); x < Math.min(l.x + l.w, 800); x++) {
+      const i = (y * 800 + x) * 4;
+      const off = Math.abs(pixels[i] - want[0]) + Math.abs(pixels[i + 1] - want[1]) + Math.abs(pixels[i + 2] - want[2]);
+      if (off < 60) n++;
+    }
+  }
+  return n;
+}
+
+// A desktop replay (in REPLAY_DIR, or made by `made/`), played in both
+// builds: the same dumps, the same pixels outside the captions' boxes, and
+// text in every caption's box.
 async function sameBits(replayName, steps) {
   const dir = path.join(outDir, 'native-' + path.basename(replayName, '.txt'));
-  nativeRun(path.join(replayDir, replayName), steps, dir);
-  const { page, errors } = await openPage(`?manual&replay=replays/${replayName}`);
+  const made = replayName.startsWith('made/');
+  nativeRun(made ? path.join(outDir, replayName) : path.join(replayDir, replayName), steps, dir);
+  const { page, errors } = await openPage(`?manual&replay=${made ? '' : 'replays/'}${replayName}`);
   let done = 0;
   for (const target of steps) {
     done = await page.evaluate((n) => Module._skyrend_advance(n), target + 1 - done);
@@ -180,6 +216,9 @@ async function sameBits(replayName, steps) {
     if (differ) console.log(`     differing pixels lie within ${box.join(',')}`);
     check(differ === 0 && pixels.length === expected.length,
           `${replayName} step ${target}: the canvas is pixel-identical outside ${labels.length} labels (${differ} bytes differ)`);
+    const blank = labels.filter((l) => l.text && captionPixels(pixels, l) < 8);
+    check(blank.length === 0, `${replayName} step ${target}: every caption's box holds its text` +
+          (blank.length ? ` (${blank.length} empty, the first at ${blank[0].x},${blank[0].y})` : ''));
     if (target === steps[1]) await page.screenshot({ path: path.join(outDir, 'replay.png') });
   }
   check(errors.length === 0, 'no errors on the replay page' + (errors.length ? ': ' + errors.join('; ') : ''));
@@ -208,6 +247,7 @@ try {
   await pageComforts({ browser, base, outDir, check, openPage, state, waitForState });
   // Across stage clears to the victory, with both players.
   await sameBits('pilot-23.txt', [0, 300, 1500, 4000, 8000, 14000, 14900]);
+  await sameBits(recordThroughTheOptions(), [330, 345, 355, 370, 400]);
   await pilotWins('pilot-11.txt');
 } catch (e) {
   check(false, 'the browser test ran to its end: ' + (e.stack || e));

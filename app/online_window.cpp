@@ -1,0 +1,262 @@
+#include "app/online_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <optional>
+
+#include "app/online_common.h"
+#include "app/replay.h"
+#include "comforts/pause_screen.h"
+#include "online/online_game.h"
+#include "online/online_input.h"
+#include "services/enet/enet_transport.h"
+#include "shell/startup.h"
+
+namespace skyrend {
+
+namespace {
+
+using namespace online;
+
+constexpr std::uint32_t kCatchUpMs = 1000;
+
+// The online loop keeps the pace itself, with the game's time stretched to
+// even out the two machines.
+class NoPacing : public Pacer {
+ public:
+  void pace() override {}
+};
+
+// The game on the virtual services the two sides' inputs drive; its
+// picture, sound and pictures are the window's own.
+struct WindowGame {
+  WindowGame(const WindowParts& parts, std::uint64_t seed, std::uint32_t tickBase)
+      : clock(tickBase),
+        sound(parts.sound),
+        platform{keys, clock, sound, parts.display, events, noPacing, parts.pictures},
+        game(platform, seed),
+        online(game, keys, events, clock, sound, tickBase) {
+    game.comforts = &parts.comforts;
+    createForm1(game);
+    Form1Load(game);
+  }
+  ScriptedKeys keys;
+  VirtualClock clock;
+  ScriptedEvents events;
+  OnlineSound sound;
+  NoPacing noPacing;
+  Platform platform;
+  Game game;
+  OnlineGame online;
+};
+
+Input clickBit(Button b) {
+  switch (b) {
+    case Button::CM1:
+      return bits::ClickCM1;
+    case Button::CM2:
+      return bits::ClickCM2;
+    case Button::CM3:
+      return bits::ClickCM3;
+  }
+  return 0;
+}
+
+// This side's keys, and its clicks and a close request (which counts as
+// Esc) since the last step it played: a frame that waits for the partner
+// plays no step, and what happened once must not be lost with it.
+class LocalInput {
+ public:
+  explicit LocalInput(const WindowParts& parts) : parts_(parts) {}
+  Input read(const WindowLayout& layout) {
+    parts_.events.processPending(
+        layout, [&](Button b) { once_ |= clickBit(b); }, [&] { once_ |= bits::Escape; });
+    return Input(inputFromKeys(parts_.keys) | once_);
+  }
+  void played() { once_ = 0; }
+
+ private:
+  const WindowParts& parts_;
+  Input once_ = 0;
+};
+
+// Captions stand where their text begins: one is centred on the canvas by
+// its width at about half an em a character.
+LabelControl centred(int y, int points, const std::string& text) {
+  const int em = points * 96 / 72;
+  const int width = int(text.size()) * em / 2;
+  return overlayCaption(kCanvasW / 2 - width / 2, y, width + em, em + em / 2, points, 0xFFFF00,
+                        text);
+}
+
+// Lines of text on a band of the window's own navy across the middle, so
+// that they read over any picture.
+std::vector<LabelControl> notice(const std::vector<std::string>& lines) {
+  constexpr int kTop = 250;
+  LabelControl band = overlayCaption(180, kTop - 10, 440, 0, 12, 0, "");
+  band.opaque = true;
+  band.backColor = WindowLayout{}.backColor;
+  std::vector<LabelControl> labels{band};
+  int y = kTop;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int points = i == 0 ? 24 : 13;
+    labels.push_back(centred(y, points, lines[i]));
+    y += points * 96 / 72 + 14;
+  }
+  labels.front().h = y - kTop + 10;
+  return labels;
+}
+
+// Until the game begins: a dark window that says what it waits for. Esc or
+// closing the window gives up.
+class WaitingPicture {
+ public:
+  WaitingPicture(const WindowParts& parts, const Options& options) : parts_(parts) {
+    parts.display.SetDisplayMode(kCanvasW, kCanvasH, 32, 0, 0);
+    const std::string where = options.hostPort
+                                  ? "UDP port " + std::to_string(*options.hostPort)
+                                  : options.joinHost + ":" + std::to_string(options.joinPort);
+    layout_.overlay = notice({"waiting for partner", where});
+  }
+  bool frame() {
+    bool giveUp = false;
+    parts_.events.processPending(
+        layout_, [](Button) {}, [&] { giveUp = true; });
+    if (parts_.keys.held(vk::Escape)) giveUp = true;
+    parts_.display.show(canvas_, layout_);
+    parts_.pacer.pace();
+    return !giveUp;
+  }
+
+ private:
+  const WindowParts& parts_;
+  Surface canvas_{kCanvasW, kCanvasH, rgbPixel(0, 0, 0)};
+  WindowLayout layout_;
+};
+
+// The recording of an online game: the steps both sides' inputs are known
+// for, as the headless services would have held them, up to the step the
+// game ended in. Both sides write the same file.
+class ConfirmedRecording {
+ public:
+  ConfirmedRecording(const std::string& file, std::uint64_t seed, std::uint32_t tickBase)
+      : out_(file), writer_(out_, seed, tickBase, Settings{}), tickBase_(tickBase) {}
+  bool open() const { return bool(out_); }
+
+  void catchUp(const RollbackSession& session, long upTo) {
+    const long end = std::min({session.confirmedInputs(), session.currentStep(), upTo});
+    for (; next_ < end; ++next_) {
+      ScriptedKeys keys;
+      ScriptedEvents events;
+      const VirtualClock clock(stepTime(tickBase_, next_));
+      applyInputs({session.confirmedInput(0, next_), session.confirmedInput(1, next_)}, keys,
+                  events);
+      writer_.step(captureReplayStep(clock, keys, events, 0));
+    }
+  }
+  // False, said on stderr, if the file could not be written.
+  bool finish(const std::string& file) {
+    writer_.finish();
+    if (!writer_.failed()) return true;
+    sayOnline("cannot write the replay " + file + ": " + writer_.error());
+    return false;
+  }
+
+ private:
+  std::ofstream out_;
+  ReplayWriter writer_;
+  std::uint32_t tickBase_;
+  long next_ = 0;
+};
+
+// The step the game ended in: the first whose saved state before it is
+// still running, looking back from the present.
+long endingStep(const OnlineGame& online, long current) {
+  for (long step = current - 1; step > current - long(OnlineGame::kSlots) && step >= 0; --step) {
+    if (!online.saved(step).ended) return step;
+  }
+  return current - 1;
+}
+
+// The game has ended here at a step both sides know: the partner gets this
+// side's last inputs, so that its game ends at the same step, then a
+// goodbye.
+void letPartnerCatchUp(RollbackSession& session, OnlineGame& online) {
+  const std::uint32_t until = monotonicMs() + kCatchUpMs;
+  while (session.running() && session.partnerHolds() < session.currentStep() &&
+         std::int32_t(until - monotonicMs()) > 0) {
+    const std::uint32_t now = monotonicMs();
+    session.poll(now);
+    for (const Request& r : session.advance(0, now)) online.carryOut(r, session);
+    SDL_Delay(1);
+  }
+  session.leave();
+}
+
+}  // namespace
+
+int runOnlineInWindow(const Options& options, WindowParts parts, const std::string& version) {
+  EnetTransport transport;
+  if (!openLink(transport, options)) return kExitNoNetwork;
+  WaitingPicture waiting(parts, options);
+  const Greeting greeting =
+      greetPartner(transport, options, version, [&] { return waiting.frame(); });
+  if (!greeting.started) return kExitLost;
+
+  WindowGame side(parts, greeting.seed, options.tickBase);
+  Game& game = side.game;
+  RollbackSession session(transport, sessionSettings(options, greeting));
+  // What the window shows: the game's own layout, and the notice of a
+  // silent partner over it (never in the game's state, which both share).
+  std::optional<ConfirmedRecording> recording;
+  if (!options.record.empty()) {
+    recording.emplace(options.record, greeting.seed, options.tickBase);
+    if (!recording->open()) sayOnline("cannot write the replay " + options.record);
+  }
+  // Steps after the one the game ended in (as far as it is known) are
+  // played on, while the partner catches up, but not recorded.
+  auto record = [&] {
+    if (!recording) return;
+    recording->catchUp(session,
+                       game.ended ? endingStep(side.online, session.currentStep()) + 1 : LONG_MAX);
+  };
+  auto finishRecording = [&](int code) {
+    if (recording && !recording->finish(options.record) && code == 0) return 1;
+    return code;
+  };
+  LocalInput localInput(parts);
+  WindowLayout shown;
+  const std::vector<LabelControl> silent = notice({"waiting for partner"});
+  for (;;) {
+    const Input local = localInput.read(game.form);
+    const std::uint32_t now = monotonicMs();
+    session.poll(now);
+    for (const Request& r : session.advance(local, now)) side.online.carryOut(r, session);
+    if (session.advanced()) localInput.played();
+    // The game ends (Esc on either side, a window closed) once no guess is
+    // left that could undo it, or when the partner, whose game it ended
+    // first, has gone.
+    if (game.ended && (session.confirmedInputs() >= session.currentStep() || !session.running())) {
+      record();
+      letPartnerCatchUp(session, side.online);
+      parts.display.RestoreDisplayMode();
+      return finishRecording(0);
+    }
+    if (!session.running()) break;
+    record();
+    shown = game.form;
+    if (session.interrupted())
+      shown.overlay.insert(shown.overlay.end(), silent.begin(), silent.end());
+    parts.display.show(game.BACK, shown);
+    parts.pacer.stretchNext(session.slowdown());
+    parts.pacer.pace();
+  }
+  record();
+  parts.display.RestoreDisplayMode();
+  return finishRecording(reportSessionEnd(session));
+}
+
+}  // namespace skyrend
