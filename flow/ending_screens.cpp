@@ -72,16 +72,17 @@ bool fallIteration(Game& g) {
   return true;
 }
 
-// Enter pressed, a click or a tap anywhere, or a pad's Start (which the game
-// hears as the pause key).
+bool againKeysHeld(Game& g) { return g.keyHeld(vk::Enter) || g.keyHeld(vk::Key1); }
+
+// Enter or 1 pressed (a pad's Start holds 1, as on the title; the pause key
+// stays idle here), or a click or a tap anywhere.
 bool playAgainAsked(Game& g) {
-  const bool enter = g.keyHeld(vk::Enter);
-  const bool enterPressed = enter && !g.enterHeld;
-  g.enterHeld = enter;
-  const bool start = std::exchange(g.pause.pressed, false);
+  const bool held = againKeysHeld(g);
+  const bool pressed = held && !g.againKeyHeld;
+  g.againKeyHeld = held;
   int x = 0, y = 0;
   const bool clicked = g.platform.events.takeClick(x, y);
-  return enterPressed || start || clicked;
+  return pressed || clicked;
 }
 
 // Esc or a close request still ends the program; the ways of playing again
@@ -97,7 +98,7 @@ void enterVictory(Game& g) {
   // MusicFile keeps naming the last stage's track.
   switchMusic(g, sounds::kVictoryMusic);
   fillWindowWithBack(g);
-  g.enterHeld = g.keyHeld(vk::Enter);
+  g.againKeyHeld = againKeysHeld(g);
 }
 
 void victoryStep(Game& g) {
@@ -114,7 +115,7 @@ void enterGameOver(Game& g) {
   // The planes fall where play left the canvas, under the status line.
   g.fallIteration = 0;
   g.planesFalling = true;
-  g.enterHeld = g.keyHeld(vk::Enter);
+  g.againKeyHeld = againKeysHeld(g);
 }
 
 void gameOverStep(Game& g) {

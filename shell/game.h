@@ -93,9 +93,9 @@ struct Game : GameState {
   // and whether it still runs.
   int fallIteration = 0;
   bool planesFalling = false;
-  // Enter as the last step of an ending screen saw it: only a new press
-  // starts again.
-  bool enterHeld = false;
+  // Enter or 1 (a pad's Start holds 1 too) as the last step of an ending
+  // screen saw them: only a new press starts again.
+  bool againKeyHeld = false;
 
   // The play loop's own values: each player's last-shot time, alive as long
   // as the loop runs.

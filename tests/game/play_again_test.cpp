@@ -1,5 +1,5 @@
-// Playing again from the still screens: Enter, a click anywhere or a pad's
-// Start (the pause key) gives the title exactly as a new start of the
+// Playing again from the still screens: Enter, a click anywhere or 1 (which
+// a pad's Start holds) gives the title exactly as a new start of the
 // program with the same seed would, within the same step; Esc still quits;
 // a recorded game with such a restart replays the same.
 #include <gtest/gtest.h>
@@ -38,13 +38,15 @@ TEST(PlayAgain, FromEitherStillScreenTheTitleBeginsAsAtStartUp) {
   const GameRun started = play("", 200, {1, 100, 200}, fresh);
   const std::pair<Screen, const char*> endings[] = {{Screen::Victory, "\"victory\""},
                                                     {Screen::GameOver, "\"gameover\""}};
-  const char* const ways[] = {"hold enter\n", "click 300 300\n", "hold p\n"};
+  // 1 is let go at once: held on, it would start a game from the new title.
+  const std::string at = std::to_string(kAgainAt), next = std::to_string(kAgainAt + 1);
+  const std::string ways[] = {at + " hold enter\n", at + " click 300 300\n",
+                              at + " hold 1\n" + next + " release 1\n"};
   for (const auto& [ending, name] : endings) {
-    for (const char* way : ways) {
+    for (const std::string& way : ways) {
       SCOPED_TRACE(std::string(name) + " " + way);
       const GameRun again =
-          play(std::to_string(kAgainAt) + " " + way, kAgainAt + 200,
-               {kAgainAt, kAgainAt + 1, kAgainAt + 100, kAgainAt + 200}, {},
+          play(way, kAgainAt + 200, {kAgainAt, kAgainAt + 1, kAgainAt + 100, kAgainAt + 200}, {},
                [ending = ending](Game& g, long step) { endWith(g, step, ending); });
       EXPECT_EQ(screenOf(again, kAgainAt), name);
       EXPECT_FALSE(again.ended);
@@ -63,10 +65,11 @@ TEST(PlayAgain, EscStillQuitsAndHeldKeysDoNotRestart) {
   const GameRun quit = play("150 hold esc\n", 200, {}, {},
                             [](Game& g, long step) { endWith(g, step, Screen::Victory); });
   EXPECT_TRUE(quit.ended);
-  // Enter held since before the ending is no new press; arrows and fire
-  // are not ways to play again.
-  const GameRun held = play("90 hold enter\n120 hold left ctrl\n", 200, {200}, {},
-                            [](Game& g, long step) { endWith(g, step, Screen::Victory); });
+  // Enter held since before the ending is no new press; arrows, fire and
+  // the pause key are not ways to play again.
+  const GameRun held =
+      play("90 hold enter\n120 hold left ctrl\n130 hold p\n131 release p\n", 200, {200}, {},
+           [](Game& g, long step) { endWith(g, step, Screen::Victory); });
   EXPECT_EQ(screenOf(held, 200), "\"victory\"");
 }
 
