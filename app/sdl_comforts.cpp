@@ -26,6 +26,7 @@ void SdlComforts::apply() {
   display_.setFullScreen(s.fullScreen);
   display_.setScaling(s.scaling);
   sound_.setVolumes(s.musicVolume, s.cueVolume, s.mute);
+  sound_.setMusicLoops(s.musicLoops);
   input_.setKeys(s);
 }
 

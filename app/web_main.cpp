@@ -173,6 +173,28 @@ EMSCRIPTEN_KEEPALIVE void skyrend_touch_pause() {
 
 EMSCRIPTEN_KEEPALIVE long skyrend_steps() { return web ? web->steps : 0; }
 
+// A new game once the program has ended by Esc, without reloading the page:
+// start-up again with a new seed, on the same page's services; the steps
+// and the clock go on. Returns 1 when it started.
+EMSCRIPTEN_KEEPALIVE int skyrend_restart() {
+  if (!web || !web->game || !web->game->ended || web->replay) return 0;
+  WebGame& w = *web;
+  w.liveInput.releaseAll();
+  w.game = std::make_unique<Game>(*w.platform, timeOfDaySeed());
+  w.game->comforts = w.comforts.get();
+  try {
+    createForm1(*w.game);
+    Form1Load(*w.game);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skyrend: %s\n", e.what());
+    return 0;
+  }
+  w.lastFrameMs = -1;
+  w.bankedMs = 0;
+  if (!w.manual) emscripten_set_main_loop(onAnimationFrame, 0, 0);
+  return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int skyrend_ended() { return web && web->game && web->game->ended ? 1 : 0; }
 
 // The state after the last step, as the desktop's --dump writes it for that
@@ -230,6 +252,7 @@ int main(int argc, char** argv) {
   }
   w.liveInput.listen();
   w.liveEvents.listen("#screen");
+  w.display.followPointer("#screen");
   w.liveEvents.keyPressesFrom([&w] { return w.liveInput.takeKeyPress(); });
   Keys& keys = w.replay ? static_cast<Keys&>(w.replayKeys) : w.liveInput;
   Events& events = w.replay ? static_cast<Events&>(w.replayEvents) : w.liveEvents;

@@ -21,7 +21,7 @@ const int kBackRow = int(kSettingRows.size());
 const int kRows = kBackRow + 1;
 
 constexpr int kPanelX = 110, kPanelY = 70, kPanelW = 580, kPanelH = 510;
-constexpr int kRowTop = 118, kRowH = 26;
+constexpr int kRowTop = 118, kRowH = 23;
 constexpr int kNameX = 140, kValueX = 450;
 constexpr int kBarW = 120;
 
@@ -78,7 +78,7 @@ void adjust(Settings& s, int row, int direction) {
   if (info.kind == SettingKind::Percent) {
     info.set(s, std::clamp(value + direction * info.step, info.min, info.max));
   } else if (info.kind == SettingKind::Choice) {
-    const int n = int(info.choices.size());
+    const int n = info.choiceCount;
     int at = 0;
     while (at < n && info.choices[std::size_t(at)].value != value) ++at;
     info.set(s, info.choices[std::size_t(((at % n) + direction + n) % n)].value);
@@ -118,18 +118,22 @@ std::string valueText(Game& g, int row) {
     case SettingKind::Percent:
       return std::to_string(value) + "%";
     case SettingKind::Choice:
-      for (const SettingChoice& c : info.choices) {
-        if (c.value == value) return c.shown;
+      for (const SettingChoice& c : info.choiceList()) {
+        if (c.value == value) return words(g, c.shown, c.shownEnglish);
       }
       return "";
     case SettingKind::Key:
       break;
   }
-  if (row == g.options.row && g.options.binding) return "请按键…  Press a key";
+  if (row == g.options.row && g.options.binding)
+    return words(g, "请按键…  Press a key", "Press a key");
   return g.comforts->keyName(value);
 }
 
-std::string rowName(int row) { return row == kBackRow ? "返回  Back" : settingOf(row).rowName; }
+std::string rowName(Game& g, int row) {
+  if (row == kBackRow) return words(g, "返回  Back", "Back");
+  return words(g, settingOf(row).rowName, settingOf(row).rowNameEnglish);
+}
 
 // The volume's bar; grey while the sound is muted.
 void drawBar(Game& g, int row, int y) {
@@ -147,10 +151,11 @@ void drawBar(Game& g, int row, int y) {
 void addUnwritableNotice(Game& g) {
   const std::filesystem::path file = g.comforts->unwritableSettings();
   if (file.empty()) return;
-  g.form.overlay.push_back(caption(kPanelX + 10, g.form.backY + kPanelY + 14, kPanelW - 20, 10,
-                                   0xFF9040,
-                                   "设置只保存到本次退出  Settings kept for this run only (" +
-                                       file.filename().string() + " cannot be read)"));
+  g.form.overlay.push_back(
+      caption(kPanelX + 10, g.form.backY + kPanelY + 14, kPanelW - 20, 10, 0xFF9040,
+              words(g, "设置只保存到本次退出  Settings kept for this run only (",
+                    "Settings kept for this run only (") +
+                  file.filename().string() + " cannot be read)"));
 }
 
 // The picture the panel is drawn over: the screen below as it looks without
@@ -168,7 +173,7 @@ void draw(Game& g) {
   const int top = g.form.backY;
   auto& labels = g.form.overlay;
   labels.clear();
-  labels.push_back(caption(300, top + 22, 300, 24, 0xFFFF00, "选项  OPTIONS"));
+  labels.push_back(caption(300, top + 22, 300, 24, 0xFFFF00, words(g, "选项  OPTIONS", "OPTIONS")));
   addUnwritableNotice(g);
   for (int row = 0; row < kRows; ++row) {
     const int y = kRowTop + row * kRowH;
@@ -177,15 +182,17 @@ void draw(Game& g) {
       shadeRect(g, kPanelX + 10, y - 3, kPanelW - 20, kRowH - 2, rgbPixel(200, 0, 0), 120);
     if (isKind(row, SettingKind::Percent)) drawBar(g, row, y);
     const std::uint32_t colour = chosen ? 0xFFFFFF : 0xC8C8E6;
-    labels.push_back(caption(kNameX, top + y, 300, 11, colour, rowName(row)));
+    labels.push_back(caption(kNameX, top + y, 300, 11, colour, rowName(g, row)));
     if (row != kBackRow)
       labels.push_back(caption(kValueX, top + y, 230, 11, colour, valueText(g, row)));
   }
   labels.push_back(
       caption(kPanelX + 10, top + kPanelY + kPanelH - 42, kPanelW - 20, 10, 0xFFFF00,
-              "↑↓ 选择 select   ←→ 调整 change   Enter / 开火 fire / 手柄 A：确定 choose"));
+              words(g, "↑↓ 选择 select   ←→ 调整 change   Enter / 开火 fire / 手柄 A：确定 choose",
+                    "↑↓ select   ←→ change   Enter / fire / pad A: choose")));
   labels.push_back(caption(kPanelX + 10, top + kPanelY + kPanelH - 22, kPanelW - 20, 10, 0xFFFF00,
-                           "Backspace / O / 手柄 B：返回 back        Esc：退出 quit"));
+                           words(g, "Backspace / O / 手柄 B：返回 back        Esc：退出 quit",
+                                 "Backspace / O / pad B: back        Esc: quit")));
 }
 
 void closeOptions(Game& g) { g.screens.pop(); }

@@ -21,11 +21,15 @@ void drawPausePicture(Game& g) {
   fxLight(g.BACK, 400, 250, fxRGB(255, 0, 0), 260, 70, 40, 1);
   const int top = g.form.backY;
   g.form.overlay = {
-      overlayCaption(250, top + 205, 400, 60, 36, 0xFFFF00, "暂停  PAUSED"),
-      overlayCaption(200, top + 290, 460, 24, 13, 0xFFFFFF, "P / Pause / 手柄 Start：继续  Resume"),
-      overlayCaption(200, top + 320, 460, 24, 13, 0xFFFFFF, "O / 手柄 Y：选项  Options"),
+      overlayCaption(250, top + 205, 400, 60, 36, 0xFFFF00, words(g, "暂停  PAUSED", "PAUSED")),
+      overlayCaption(
+          200, top + 290, 460, 24, 13, 0xFFFFFF,
+          words(g, "P / Pause / 手柄 Start：继续  Resume", "P / Pause / pad Start: Resume")),
+      overlayCaption(200, top + 320, 460, 24, 13, 0xFFFFFF,
+                     words(g, "O / 手柄 Y：选项  Options", "O / pad Y: Options")),
       overlayCaption(200, top + 350, 460, 24, 13, 0xFFFFFF,
-                     "Esc / 按住手柄 Back 一秒：退出  Quit (hold Back 1 s)"),
+                     words(g, "Esc / 按住手柄 Back 一秒：退出  Quit (hold Back 1 s)",
+                           "Esc / hold pad Back 1 s: Quit")),
   };
 }
 

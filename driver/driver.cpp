@@ -4,6 +4,7 @@
 #include "comforts/pause_screen.h"
 #include "driver/game_loop.h"
 #include "flow/ending_screens.h"
+#include "shell/startup.h"
 #include "shell/title.h"
 
 namespace skyrend {
@@ -42,7 +43,8 @@ struct ScreenFunctions {
 ScreenFunctions functionsOf(Screen s) {
   switch (s) {
     case Screen::Title:
-      return {noWork, titleStep, noWork};
+      // Start-up begins the first title; an ending screen asks for the next.
+      return {startAgain, titleStep, noWork};
     case Screen::Play:
       return {enterPlay, playStep, noWork};
     case Screen::Paused:

@@ -1,5 +1,7 @@
 #include "flow/ending_screens.h"
 
+#include <utility>
+
 #include "shell/drawing.h"
 #include "shell/sound_files.h"
 #include "shell/sound_ops.h"
@@ -22,9 +24,12 @@ void fillWindowWithBack(Game& g) {
   g.form.backY = 0;
 }
 
-// The closing banner, the same on both still screens.
+// The closing banner, the same on both still screens, in English alone with
+// the English captions.
 void drawClosingBanner(Game& g) {
-  fxAlphaBlend(g.BACK, 400, 400, 324, 94, g.pics[Pic::EndBanner], 0, 0, 324, 94, 160, kKeyWhite, 0);
+  const bool english = g.comforts->settings().captions == Captions::English;
+  const Surface& banner = english ? g.pics.EndBannerEnglish : g.pics[Pic::EndBanner];
+  fxAlphaBlend(g.BACK, 400, 400, 324, 94, banner, 0, 0, 324, 94, 160, kKeyWhite, 0);
 }
 
 // One falling plane, marked by a burst in its middle: a pixel down per
@@ -67,12 +72,33 @@ bool fallIteration(Game& g) {
   return true;
 }
 
+bool againKeysHeld(Game& g) { return g.keyHeld(vk::Enter) || g.keyHeld(vk::Key1); }
+
+// Enter or 1 pressed (a pad's Start holds 1, as on the title; the pause key
+// stays idle here), or a click or a tap anywhere.
+bool playAgainAsked(Game& g) {
+  const bool held = againKeysHeld(g);
+  const bool pressed = held && !g.againKeyHeld;
+  g.againKeyHeld = held;
+  int x = 0, y = 0;
+  const bool clicked = g.platform.events.takeClick(x, y);
+  return pressed || clicked;
+}
+
+// Esc or a close request still ends the program; the ways of playing again
+// give a new game from the title, within the same step.
+void answerStillScreen(Game& g) {
+  if (endOnEscOrClose(g)) return;
+  if (playAgainAsked(g)) g.screens.switchTo(Screen::Title);
+}
+
 }  // namespace
 
 void enterVictory(Game& g) {
   // MusicFile keeps naming the last stage's track.
   switchMusic(g, sounds::kVictoryMusic);
   fillWindowWithBack(g);
+  g.againKeyHeld = againKeysHeld(g);
 }
 
 void victoryStep(Game& g) {
@@ -80,7 +106,7 @@ void victoryStep(Game& g) {
                0);
   drawClosingBanner(g);
   refreshBack(g);
-  endOnEscOrClose(g);
+  answerStillScreen(g);
 }
 
 void enterGameOver(Game& g) {
@@ -89,6 +115,7 @@ void enterGameOver(Game& g) {
   // The planes fall where play left the canvas, under the status line.
   g.fallIteration = 0;
   g.planesFalling = true;
+  g.againKeyHeld = againKeysHeld(g);
 }
 
 void gameOverStep(Game& g) {
@@ -100,7 +127,7 @@ void gameOverStep(Game& g) {
   fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics[Pic::Title], 0, 0, kCanvasW, kCanvasH, -0.5, 0);
   drawClosingBanner(g);
   refreshBack(g);
-  endOnEscOrClose(g);
+  answerStillScreen(g);
 }
 
 }  // namespace skyrend

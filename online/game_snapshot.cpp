@@ -13,6 +13,7 @@ void saveGame(const Game& g, GameSnapshot& out) {
   out.tickerEnabled = g.tickerEnabled;
   out.fallIteration = g.fallIteration;
   out.planesFalling = g.planesFalling;
+  out.againKeyHeld = g.againKeyHeld;
   out.P1LastShot = g.P1LastShot;
   out.P2LastShot = g.P2LastShot;
   out.pauseKeyHeld = g.pause.keyHeld;
@@ -40,6 +41,7 @@ void loadGame(Game& g, const GameSnapshot& in) {
   g.tickerEnabled = in.tickerEnabled;
   g.fallIteration = in.fallIteration;
   g.planesFalling = in.planesFalling;
+  g.againKeyHeld = in.againKeyHeld;
   g.P1LastShot = in.P1LastShot;
   g.P2LastShot = in.P2LastShot;
   g.pause.keyHeld = in.pauseKeyHeld;
@@ -162,6 +164,7 @@ std::uint64_t hashSnapshot(const GameSnapshot& s) {
   h.add(s.tickerEnabled);
   h.add(std::int32_t(s.fallIteration));
   h.add(s.planesFalling);
+  h.add(s.againKeyHeld);
   h.add(s.P1LastShot);
   h.add(s.P2LastShot);
   h.add(s.pauseKeyHeld);

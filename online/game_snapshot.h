@@ -21,6 +21,7 @@ struct GameSnapshot {
   bool tickerEnabled = false;
   int fallIteration = 0;
   bool planesFalling = false;
+  bool againKeyHeld = false;  // the still screens' play-again key
   Long P1LastShot = 0;
   Long P2LastShot = 0;
   // The pause and options screens' own values, without their pictures.

@@ -24,12 +24,30 @@ const Surface* currentMap(Game& g) {
   return map ? &g.pics[*map] : nullptr;
 }
 
+// The status line's words by the captions setting; '#' stands for the
+// number. Both languages need a wider stage label.
+struct StatusWords {
+  std::string_view stage, lives;
+  int stageW;
+};
+constexpr StatusWords kStatusWords[] = {
+    {"第  #  关", "飞机生命： #", 100},
+    {"Stage #", "Lives: #", 100},
+    {"第 # 关  Stage #", "飞机生命 Lives： #", 150},
+};
+
 // Rebuilt in the caption's own storage, which is kept from frame to frame, so
 // play allocates nothing for its labels.
-void setCaption(std::string& caption, std::string_view before, int number, std::string_view after) {
+void setCaption(std::string& caption, std::string_view pattern, int number) {
   char digits[12];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  caption.assign(before).append(digits, end).append(after);
+  caption.clear();
+  for (const char c : pattern) {
+    if (c == '#')
+      caption.append(digits, end);
+    else
+      caption.push_back(c);
+  }
 }
 
 }  // namespace
@@ -44,8 +62,10 @@ void SCROLLMAP(Game& g) {
   g.MapX = static_cast<Single>(g.MapX - g.FrameMs * kMapSpeed);
   // Set back to 0, not moved on by 2048: the map jumps by what lay beyond.
   if (g.MapX < -kMapW) g.MapX = 0;
-  setCaption(g.form.LABEL1.caption, "第  ", g.Stage, "  关");
-  setCaption(g.form.Label3.caption, "飞机生命： ", g.Lives, "");
+  const StatusWords& words = kStatusWords[int(g.comforts->settings().captions)];
+  setCaption(g.form.LABEL1.caption, words.stage, g.Stage);
+  setCaption(g.form.Label3.caption, words.lives, g.Lives);
+  g.form.LABEL1.w = words.stageW;
 }
 
 void cloudOverlay(Game& g) {

@@ -57,8 +57,12 @@ enum class Sheet : int {
   Button1,
   Button2,
   Button3,
+  // The key help and the closing banner in English alone, for the captions
+  // setting.
+  KeyHelpEnglish,
+  EndBannerEnglish,
 };
-constexpr int kSheets = 13;
+constexpr int kSheets = 15;
 
 constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
 
@@ -88,7 +92,7 @@ inline constexpr std::array<PictureFile, kPictureSlots> kPictureFiles = {{
 }};
 
 // By sheet: kSheetFiles[int(s)]. Sheets are drawn as mask-and-sprite pairs,
-// never keyed.
+// never keyed, except the English pictures, drawn as their slots are.
 inline constexpr std::array<PictureFile, kSheets> kSheetFiles = {{
     {"SHEETS\\MYPLANE.bmp", 128, 270, kNoKey},
     {"SHEETS\\MYPLANEF.bmp", 150, 114, kNoKey},
@@ -103,6 +107,8 @@ inline constexpr std::array<PictureFile, kSheets> kSheetFiles = {{
     {"SHEETS\\CM1.bmp", 150, 50, kNoKey},
     {"SHEETS\\CM2.bmp", 150, 50, kNoKey},
     {"SHEETS\\CM3.bmp", 150, 50, kNoKey},
+    {"SHEETS\\GAMEKEYE.GIF", 380, 380, 0xFFFFFF},
+    {"SHEETS\\GAMEOVERE.GIF", 324, 94, 0xFFFFFF},
 }};
 
 constexpr const PictureFile& pictureFile(Pic p) { return kPictureFiles[std::size_t(int(p) - 1)]; }

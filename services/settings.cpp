@@ -44,9 +44,10 @@ void setKey(Settings& s, int v) {
 }
 
 template <auto Field>
-constexpr SettingInfo percent(const char* name, const char* rowName) {
+constexpr SettingInfo percent(const char* name, const char* rowName, const char* english) {
   return {.name = name,
           .rowName = rowName,
+          .rowNameEnglish = english,
           .kind = SettingKind::Percent,
           .min = 0,
           .max = 100,
@@ -56,21 +57,27 @@ constexpr SettingInfo percent(const char* name, const char* rowName) {
           .set = setField<Field>};
 }
 
-template <auto Field>
-constexpr SettingInfo choice(const char* name, const char* rowName,
-                             std::array<SettingChoice, 2> choices) {
+template <auto Field, std::size_t N>
+constexpr SettingInfo choice(const char* name, const char* rowName, const char* english,
+                             const SettingChoice (&choices)[N]) {
+  static_assert(N >= 2 && N <= kMostChoices);
+  std::array<SettingChoice, kMostChoices> all{};
+  for (std::size_t i = 0; i < N; ++i) all[i] = choices[i];
   return {.name = name,
           .rowName = rowName,
+          .rowNameEnglish = english,
           .kind = SettingKind::Choice,
-          .choices = choices,
+          .choices = all,
+          .choiceCount = int(N),
           .get = fieldValue<Field>,
           .set = setField<Field>};
 }
 
 template <int Player, Control C>
-constexpr SettingInfo key(const char* name, const char* rowName) {
+constexpr SettingInfo key(const char* name, const char* rowName, const char* english) {
   return {.name = name,
           .rowName = rowName,
+          .rowNameEnglish = english,
           .kind = SettingKind::Key,
           .min = 1,
           .max = kMaxScancode,
@@ -81,24 +88,37 @@ constexpr SettingInfo key(const char* name, const char* rowName) {
 
 // A new setting is a field of Settings, with its default, and one entry here.
 constexpr SettingInfo kSettings[] = {
-    percent<&Settings::musicVolume>("music-volume", "音乐音量  Music volume"),
-    percent<&Settings::cueVolume>("cue-volume", "音效音量  Sound volume"),
-    choice<&Settings::mute>("mute", "静音  Mute", {{{1, "yes", "开  On"}, {0, "no", "关  Off"}}}),
-    choice<&Settings::fullScreen>("full-screen", "画面  Display",
-                                  {{{1, "yes", "全屏  Full screen"}, {0, "no", "窗口  Window"}}}),
-    choice<&Settings::scaling>("scaling", "缩放  Scaling",
-                               {{{int(Scaling::Fit), "fit", "适应屏幕  Fit"},
-                                 {int(Scaling::Whole), "whole", "整数倍  Whole multiples"}}}),
-    key<0, Control::Up>("p1-up", "玩家一 P1  上  Up"),
-    key<0, Control::Down>("p1-down", "玩家一 P1  下  Down"),
-    key<0, Control::Left>("p1-left", "玩家一 P1  左  Left"),
-    key<0, Control::Right>("p1-right", "玩家一 P1  右  Right"),
-    key<0, Control::Fire>("p1-fire", "玩家一 P1  开火  Fire"),
-    key<1, Control::Up>("p2-up", "玩家二 P2  上  Up"),
-    key<1, Control::Down>("p2-down", "玩家二 P2  下  Down"),
-    key<1, Control::Left>("p2-left", "玩家二 P2  左  Left"),
-    key<1, Control::Right>("p2-right", "玩家二 P2  右  Right"),
-    key<1, Control::Fire>("p2-fire", "玩家二 P2  开火  Fire"),
+    percent<&Settings::musicVolume>("music-volume", "音乐音量  Music volume", "Music volume"),
+    percent<&Settings::cueVolume>("cue-volume", "音效音量  Sound volume", "Sound volume"),
+    choice<&Settings::mute>("mute", "静音  Mute", "Mute",
+                            {{1, "yes", "开  On", "On"}, {0, "no", "关  Off", "Off"}}),
+    choice<&Settings::fullScreen>(
+        "full-screen", "画面  Display", "Display",
+        {{1, "yes", "全屏  Full screen", "Full screen"}, {0, "no", "窗口  Window", "Window"}}),
+    choice<&Settings::scaling>(
+        "scaling", "缩放  Scaling", "Scaling",
+        {{int(Scaling::Fit), "fit", "适应屏幕  Fit", "Fit"},
+         {int(Scaling::Whole), "whole", "整数倍  Whole multiples", "Whole multiples"}}),
+    choice<&Settings::musicLoops>(
+        "music", "音乐  Music", "Music",
+        {{1, "loop", "循环  Loop", "Loop"}, {0, "once", "一次  Once", "Once"}}),
+    // Each language is named in its own words, so that a player who reads
+    // only one of them finds it.
+    choice<&Settings::captions>(
+        "captions", "文字  Captions", "Captions",
+        {{int(Captions::Chinese), "chinese", "中文", "中文"},
+         {int(Captions::English), "english", "English", "English"},
+         {int(Captions::Both), "both", "中文 + English", "中文 + English"}}),
+    key<0, Control::Up>("p1-up", "玩家一 P1  上  Up", "P1  Up"),
+    key<0, Control::Down>("p1-down", "玩家一 P1  下  Down", "P1  Down"),
+    key<0, Control::Left>("p1-left", "玩家一 P1  左  Left", "P1  Left"),
+    key<0, Control::Right>("p1-right", "玩家一 P1  右  Right", "P1  Right"),
+    key<0, Control::Fire>("p1-fire", "玩家一 P1  开火  Fire", "P1  Fire"),
+    key<1, Control::Up>("p2-up", "玩家二 P2  上  Up", "P2  Up"),
+    key<1, Control::Down>("p2-down", "玩家二 P2  下  Down", "P2  Down"),
+    key<1, Control::Left>("p2-left", "玩家二 P2  左  Left", "P2  Left"),
+    key<1, Control::Right>("p2-right", "玩家二 P2  右  Right", "P2  Right"),
+    key<1, Control::Fire>("p2-fire", "玩家二 P2  开火  Fire", "P2  Fire"),
 };
 
 // ---- reading and writing text ------------------------------------------------
@@ -114,6 +134,17 @@ bool parseInt(const std::string& text, int min, int max, int& out) {
   return parseWhole(text, out, min, max);
 }
 
+// "loop or once", "chinese, english or both".
+std::string choiceWords(const SettingInfo& info) {
+  std::string words;
+  const int n = info.choiceCount;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) words += i == n - 1 ? " or " : ", ";
+    words += info.choices[std::size_t(i)].word;
+  }
+  return words;
+}
+
 // The value a setting's text gives, or the reason it gives none.
 bool readValue(const SettingInfo& info, const std::string& text, int& value, std::string& why) {
   const std::string name = info.name;
@@ -126,8 +157,8 @@ bool readValue(const SettingInfo& info, const std::string& text, int& value, std
             std::to_string(info.max);
       return parseInt(text, info.min, info.max, value);
     case SettingKind::Choice:
-      why = name + " takes " + info.choices[0].word + " or " + info.choices[1].word;
-      for (const SettingChoice& c : info.choices) {
+      why = name + " takes " + choiceWords(info);
+      for (const SettingChoice& c : info.choiceList()) {
         if (text != c.word) continue;
         value = c.value;
         return true;
@@ -139,7 +170,7 @@ bool readValue(const SettingInfo& info, const std::string& text, int& value, std
 
 std::string valueWord(const SettingInfo& info, int value) {
   if (info.kind != SettingKind::Choice) return std::to_string(value);
-  for (const SettingChoice& c : info.choices) {
+  for (const SettingChoice& c : info.choiceList()) {
     if (c.value == value) return c.word;
   }
   return info.choices[0].word;

@@ -13,6 +13,10 @@ namespace skyrend {
 
 enum class Scaling { Fit, Whole };
 
+// The language of the game's own words: the status line, the pause and
+// options screens, the key help. Chinese is the game as it always was.
+enum class Captions { Chinese, English, Both };
+
 // A player's controls, in the order the options screen lists them.
 enum class Control { Up, Down, Left, Right, Fire };
 constexpr int kControls = 5;
@@ -24,6 +28,8 @@ struct Settings {
   bool mute = false;
   bool fullScreen = true;
   Scaling scaling = Scaling::Fit;
+  bool musicLoops = true;  // a track that ends starts again; else each plays once
+  Captions captions = Captions::Chinese;
   // Arrows and left Ctrl (right Ctrl fires too while left Ctrl is bound);
   // W S A D and J.
   std::array<ControlKeys, 2> keys = {ControlKeys{82, 81, 80, 79, 224},
@@ -41,24 +47,33 @@ enum class SettingKind {
 };
 
 // A value a Choice setting may take: its word in the file and what the
-// options screen shows.
+// options screen shows, in the usual words and in English alone.
 struct SettingChoice {
-  int value;
-  const char* word;
-  const char* shown;
+  int value = 0;
+  const char* word = nullptr;
+  const char* shown = nullptr;
+  const char* shownEnglish = nullptr;
 };
+constexpr int kMostChoices = 3;
 
 // Everything about one setting but its default, which is its field's in
 // Settings: the file, the parser and writer, keepChanges and the options
 // screen all read it from here.
 struct SettingInfo {
-  const char* name;     // in the file
-  const char* rowName;  // on the options screen
+  const char* name;            // in the file
+  const char* rowName;         // on the options screen
+  const char* rowNameEnglish;  // there, with the English captions
   SettingKind kind;
-  int min = 0, max = 0, step = 0;        // Percent and Key
-  std::array<SettingChoice, 2> choices;  // Choice, in the order a message names them
+  int min = 0, max = 0, step = 0;  // Percent and Key
+  // Choice: the first choiceCount, in the order a message names them.
+  std::array<SettingChoice, kMostChoices> choices;
+  int choiceCount = 0;
   int (*get)(const Settings&);
   void (*set)(Settings&, int);
+
+  std::span<const SettingChoice> choiceList() const {
+    return {choices.data(), std::size_t(choiceCount)};
+  }
 };
 
 // Every setting, in the order of the file and of the options screen.

@@ -28,6 +28,7 @@ struct Pictures {
   Surface ZSJ1, ZSJ2, ZSJ3, ZSJ4;
   Surface LOGO;
   Surface CM1Face, CM2Face, CM3Face;
+  Surface KeyHelpEnglish, EndBannerEnglish;
 
   Surface& operator[](Pic p) { return PIC[std::size_t(p)]; }
   const Surface& operator[](Pic p) const { return PIC[std::size_t(p)]; }
@@ -92,6 +93,9 @@ struct Game : GameState {
   // and whether it still runs.
   int fallIteration = 0;
   bool planesFalling = false;
+  // Enter or 1 (a pad's Start holds 1 too) as the last step of an ending
+  // screen saw them: only a new press starts again.
+  bool againKeyHeld = false;
 
   // The play loop's own values: each player's last-shot time, alive as long
   // as the loop runs.
@@ -107,6 +111,13 @@ struct Game : GameState {
   // while the game is paused: the paused time is taken off.
   Long tickCount() { return static_cast<Long>(platform.clock.GetTickCount() - pause.behindMs); }
 };
+
+// Our own words in the player's language: the usual ones (the game's
+// Chinese, with English beside it where a screen always had both) or,
+// with the English captions, English alone.
+inline const char* words(const Game& g, const char* usual, const char* english) {
+  return g.comforts->settings().captions == Captions::English ? english : usual;
+}
 
 // Milliseconds from `earlier` to `later` on the wrapping 32-bit tick counter.
 inline Long ticksBetween(Long later, Long earlier) {

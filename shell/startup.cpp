@@ -56,6 +56,8 @@ void indexKeyedPictures(Game& g) {
     const PictureFile& f = pictureFile(Pic(slot));
     if (f.key != kNoKey) indexKeyedRuns(g.pics[Pic(slot)], f.key);
   }
+  indexKeyedRuns(g.pics.KeyHelpEnglish, sheetFile(Sheet::KeyHelpEnglish).key);
+  indexKeyedRuns(g.pics.EndBannerEnglish, sheetFile(Sheet::EndBannerEnglish).key);
 }
 
 void placeFirstFormation(Game& g, const std::array<Single, 3>& column) {
@@ -82,6 +84,8 @@ void createForm1(Game& g) {
   p.CM1Face = loadSheet(g, Sheet::Button1);
   p.CM2Face = loadSheet(g, Sheet::Button2);
   p.CM3Face = loadSheet(g, Sheet::Button3);
+  p.KeyHelpEnglish = loadSheet(g, Sheet::KeyHelpEnglish);
+  p.EndBannerEnglish = loadSheet(g, Sheet::EndBannerEnglish);
 
   WindowLayout& f = g.form;
   f.backColor = 0x000080;
@@ -96,14 +100,17 @@ void createForm1(Game& g) {
   g.BACK.fill(rgbPixel(0, 0, 0));
 }
 
-void Form1Load(Game& g) {
+namespace {
+
+void beforeLoading(Game& g) {
   g.rnd.reseed(g.seed);
   g.tickerEnabled = false;
   g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = false;
-  for (int slot = 1; slot <= kPictureSlots; ++slot) {
-    g.pics[Pic(slot)] = loadChecked(g, pictureFile(Pic(slot)));
-  }
-  indexKeyedPictures(g);
+}
+
+// What start-up does once the pictures are in: the logo, the title music,
+// the display, the window's layout and the start values, then the ticker.
+void afterLoading(Game& g) {
   fxMosaic(g.BACK, 240, 200, 324, 94, g.pics.LOGO, 0, 0, 324, 94, 0, 0);
   g.MusicFile = sounds::kTitleMusic;
   mciSend(g, "play " + g.MusicFile);
@@ -128,6 +135,29 @@ void Form1Load(Game& g) {
   g.tickerEnabled = true;
   g.TitleMode = 0;
   g.TitleStartTick = g.tickCount();
+}
+
+}  // namespace
+
+void Form1Load(Game& g) {
+  beforeLoading(g);
+  for (int slot = 1; slot <= kPictureSlots; ++slot) {
+    g.pics[Pic(slot)] = loadChecked(g, pictureFile(Pic(slot)));
+  }
+  indexKeyedPictures(g);
+  afterLoading(g);
+}
+
+void startAgain(Game& g) {
+  // The ending's tune stops; start-up itself begins in silence.
+  mciSend(g, "close all");
+  static_cast<GameState&>(g) = GameState{};
+  g.fallIteration = 0;
+  g.planesFalling = false;
+  g.P1LastShot = g.P2LastShot = 0;
+  g.BACK.fill(rgbPixel(0, 0, 0));
+  beforeLoading(g);
+  afterLoading(g);
 }
 
 void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, double missileBaseY) {

@@ -14,6 +14,11 @@ void createForm1(Game& g);
 // stops the program with the desktop unchanged.
 void Form1Load(Game& g);
 
+// A new game from an ending screen, as a new start of the program with the
+// same seed would begin it: the start values, the logo on black, the title
+// music and, 3000 ms later, the menu. The pictures stay loaded.
+void startAgain(Game& g);
+
 // A stage's first seven formation enemies: three in `column` at x 1000,
 // one behind them and three more at random depths behind that (the random
 // x values are kept unrounded).

@@ -53,10 +53,13 @@ void moveSpotlight(Game& g) {
 }
 
 // The hue-shifted title covers the whole canvas, hiding the mosaic and the
-// spotlight drawn before it.
+// spotlight drawn before it. The help is in both languages unless the
+// player asked for English alone.
 void drawKeyHelp(Game& g) {
   fxHue(g.BACK, 0, 0, kCanvasW, kCanvasH, g.pics[Pic::Title], 0, 0, kCanvasW, kCanvasH, -0.65, 0);
-  fxAlphaBlend(g.BACK, 100, 150, 380, 380, g.pics[Pic::KeyHelp], 0, 0, 380, 380, 180, kKeyWhite, 0);
+  const bool english = g.comforts->settings().captions == Captions::English;
+  const Surface& help = english ? g.pics.KeyHelpEnglish : g.pics[Pic::KeyHelp];
+  fxAlphaBlend(g.BACK, 100, 150, 380, 380, help, 0, 0, 380, 380, 180, kKeyWhite, 0);
 }
 
 void requestStart(Game& g, Integer players) {

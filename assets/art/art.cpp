@@ -108,6 +108,10 @@ Image drawSheet(Sheet s) {
       return drawButtonFace(2);
     case Sheet::Button3:
       return drawButtonFace(3);
+    case Sheet::KeyHelpEnglish:
+      return drawEnglishKeyHelp();
+    case Sheet::EndBannerEnglish:
+      return drawEnglishEndBanner();
   }
   throw std::logic_error("no drawing for sheet " + std::to_string(int(s)));
 }

@@ -41,9 +41,11 @@ Image drawStageMap(int stage);
 
 // Screens and interface.
 Image drawTitle();                // START1 800×600
-Image drawKeyHelp();              // GAMEKEY 380×380, white key
+Image drawKeyHelp();              // GAMEKEY 380×380, white key, Chinese with English
+Image drawEnglishKeyHelp();       // GAMEKEYE 380×380, white key, English alone
 Image drawNewStageBanner();       // NEWSTAGE 324×94, white key
-Image drawEndBanner();            // GAMEOVER 324×94, white key
+Image drawEndBanner();            // GAMEOVER 324×94, white key, Chinese with English
+Image drawEnglishEndBanner();     // GAMEOVERE 324×94, white key, English alone
 Image drawDefeatBackground();     // KKKOVER 800×600
 Image drawLogo();                 // LOGO 324×94
 Image drawButtonFace(int which);  // CM1..CM3 150×50

@@ -9,6 +9,8 @@ namespace skyrend::assets {
 
 namespace {
 
+constexpr Rgb kButtonPlate = 0x3A0A06;
+
 // Soft layered cloud bank along y, lit from above.
 void cloudBank(cairo_t* cr, Rng& rng, double y, double size, Rgb lit, Rgb dark, double alpha) {
   for (double x = -40; x < 860; x += size * rng.range(0.35, 0.6)) {
@@ -162,7 +164,96 @@ Image drawTitle() {
   return flatImage(cv, 0x000000);
 }
 
-Image drawKeyHelp() {
+namespace {
+
+// Every word of the key help, in one language or in two.
+struct KeyHelpWords {
+  const char* title;
+  const char* player1;
+  const char* player2;
+  const char* move;
+  const char* fire;
+  const char* starts;
+  const char* fullGame;
+  const char* oneLife;
+  const char* quit;
+  const char* pause;
+  const char* options;
+  const char* pad;
+  const char* padPlay;
+  const char* padMenu;
+};
+
+const KeyHelpWords kBothLanguages = {
+    "操作说明  CONTROLS",
+    "玩家一  PLAYER 1",
+    "玩家二  PLAYER 2",
+    "移动 MOVE",
+    "开火 FIRE",
+    "开始 START",
+    "完整游戏 FULL GAME：100 / 200 命 LIVES",
+    "一命挑战 ONE-LIFE CHALLENGE：中弹即结束",
+    "退出 QUIT",
+    "暂停 PAUSE",
+    "选项 OPTIONS",
+    "手柄 PAD",
+    "十字键/摇杆 移动 MOVE   A/X/RT 开火 FIRE",
+    "Start 单人一命/暂停  B 双人一命  Back 说明  Y 选项  按住 Back 退出",
+};
+
+const KeyHelpWords kEnglish = {
+    "CONTROLS",
+    "PLAYER 1",
+    "PLAYER 2",
+    "MOVE",
+    "FIRE",
+    "START",
+    "Full game: 100 / 200 lives",
+    "One-life challenge: the first hit ends it",
+    "QUIT",
+    "PAUSE",
+    "OPTIONS",
+    "PAD",
+    "D-pad / stick: move   A / X / RT: fire",
+    "Start/B: one-life, 1/2 players  Back: help  Y: options",
+};
+
+// One player's block: four movement keys, the fire key and their words.
+void playerKeys(cairo_t* cr, double top, const char* heading, Rgb headingColour,
+                const char* const keys[4], const char* fireKey, double fireW,
+                const KeyHelpWords& words) {
+  const double k = 26;
+  plainText(cr, heading, kCjkFont, 16, true, 30, top, Align::Left, headingColour);
+  const double row1 = top + 8, row2 = row1 + k + 3;
+  const double at[4][2] = {
+      {30 + k + 2, row1}, {30, row2}, {30 + k + 2, row2}, {30 + 2 * k + 4, row2}};
+  const double turns[4] = {0, -M_PI / 2, M_PI, M_PI / 2};
+  for (int i = 0; i < 4; ++i) {
+    if (keys)
+      keycap(cr, at[i][0], at[i][1], k, k, keys[i]);
+    else
+      arrowKey(cr, at[i][0], at[i][1], k, turns[i]);
+  }
+  plainText(cr, words.move, kCjkFont, 14, false, 124, row2 + 17, Align::Left, 0xF0F0F0);
+  keycap(cr, 262 - fireW / 2, row1 + 10, fireW, 28, fireKey);
+  plainText(cr, words.fire, kCjkFont, 14, false, 262, row2 + k + 1, Align::Centre, 0xF0F0F0);
+}
+
+// A small title button, as the menu shows them, beside the words for what
+// it starts.
+void buttonChip(cairo_t* cr, double x, double y) {
+  roundedRect(cr, x, y, 44, 20, 4);
+  linearFill(cr, 0, y, 0, y + 20, {{0, 0xE8402C}, {1, 0x8A140C}});
+  fillStroke(cr, 0xFFB050, 1.5);
+}
+
+void divider(cairo_t* cr, double y) {
+  cairo_rectangle(cr, 30, y, 320, 1.5);
+  setColour(cr, 0xE8B040, 0.7);
+  cairo_fill(cr);
+}
+
+Image keyHelp(const KeyHelpWords& words) {
   Canvas cv(380, 380);
   cairo_t* cr = cv.cr();
   roundedRect(cr, 6, 6, 368, 368, 20);
@@ -171,55 +262,66 @@ Image drawKeyHelp() {
   setColour(cr, 0xE8B040);
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
-  plainText(cr, "操作说明  CONTROLS", kCjkFont, 24, true, 190, 46, Align::Centre, 0xFFE090);
-  cairo_rectangle(cr, 30, 58, 320, 1.5);
-  setColour(cr, 0xE8B040, 0.7);
-  cairo_fill(cr);
+  plainText(cr, words.title, kCjkFont, 22, true, 190, 40, Align::Centre, 0xFFE090);
+  divider(cr, 50);
 
-  // Player 1: arrows to move, Ctrl to fire.
-  plainText(cr, "玩家一  PLAYER 1", kCjkFont, 17, true, 30, 88, Align::Left, 0x9ACBFF);
-  const double k = 30;
-  arrowKey(cr, 30 + k + 2, 98, k, 0);
-  arrowKey(cr, 30, 98 + k + 4, k, -M_PI / 2);
-  arrowKey(cr, 30 + k + 2, 98 + k + 4, k, M_PI);
-  arrowKey(cr, 30 + 2 * k + 4, 98 + k + 4, k, M_PI / 2);
-  plainText(cr, "移动 MOVE", kCjkFont, 15, false, 135, 140, Align::Left, 0xF0F0F0);
-  keycap(cr, 236, 116, 52, 30, "Ctrl");
-  plainText(cr, "开火 FIRE", kCjkFont, 15, false, 262, 166, Align::Centre, 0xF0F0F0);
+  // Player 1: arrows to move, Ctrl to fire; player 2: W A S D and J.
+  playerKeys(cr, 72, words.player1, 0x9ACBFF, nullptr, "Ctrl", 52, words);
+  const char* const wasd[4] = {"W", "A", "S", "D"};
+  playerKeys(cr, 158, words.player2, 0xF0C878, wasd, "J", 30, words);
 
-  // Player 2: W A S D to move, J to fire.
-  plainText(cr, "玩家二  PLAYER 2", kCjkFont, 17, true, 30, 200, Align::Left, 0xF0C878);
-  keycap(cr, 30 + k + 2, 210, k, k, "W");
-  keycap(cr, 30, 210 + k + 4, k, k, "A");
-  keycap(cr, 30 + k + 2, 210 + k + 4, k, k, "S");
-  keycap(cr, 30 + 2 * k + 4, 210 + k + 4, k, k, "D");
-  plainText(cr, "移动 MOVE", kCjkFont, 15, false, 135, 252, Align::Left, 0xF0F0F0);
-  keycap(cr, 247, 228, 30, 30, "J");
-  plainText(cr, "开火 FIRE", kCjkFont, 15, false, 262, 278, Align::Centre, 0xF0F0F0);
+  // What each way of starting gives: the keys keep no lives at all, which a
+  // player must know before pressing them.
+  divider(cr, 232);
+  plainText(cr, words.starts, kCjkFont, 13, true, 30, 252, Align::Left, 0x9ACBFF);
+  buttonChip(cr, 30, 258);
+  plainText(cr, words.fullGame, kCjkFont, 12, false, 84, 273, Align::Left, 0xF0F0F0);
+  keycap(cr, 30, 284, 20, 20, "1");
+  keycap(cr, 54, 284, 20, 20, "2");
+  plainText(cr, words.oneLife, kCjkFont, 12, false, 84, 299, Align::Left, 0xFFD070);
 
-  cairo_rectangle(cr, 30, 292, 320, 1.5);
-  setColour(cr, 0xE8B040, 0.7);
-  cairo_fill(cr);
-  keycap(cr, 30, 298, 36, 24, "Esc");
-  plainText(cr, "退出 QUIT", kCjkFont, 12, false, 72, 316, Align::Left, 0xF0F0F0);
-  keycap(cr, 144, 298, 24, 24, "P");
-  plainText(cr, "暂停 PAUSE", kCjkFont, 12, false, 174, 316, Align::Left, 0xF0F0F0);
-  keycap(cr, 254, 298, 24, 24, "O");
-  plainText(cr, "选项 OPTIONS", kCjkFont, 12, false, 284, 316, Align::Left, 0xF0F0F0);
+  divider(cr, 312);
+  keycap(cr, 30, 318, 34, 20, "Esc");
+  plainText(cr, words.quit, kCjkFont, 12, false, 70, 333, Align::Left, 0xF0F0F0);
+  keycap(cr, 144, 318, 20, 20, "P");
+  plainText(cr, words.pause, kCjkFont, 12, false, 170, 333, Align::Left, 0xF0F0F0);
+  keycap(cr, 254, 318, 20, 20, "O");
+  plainText(cr, words.options, kCjkFont, 12, false, 280, 333, Align::Left, 0xF0F0F0);
 
   // A pad drives its player the same way: the first pad player 1's.
-  plainText(cr, "手柄 PAD", kCjkFont, 13, true, 30, 342, Align::Left, 0x9ACBFF);
-  plainText(cr, "十字键/摇杆 移动 MOVE   A/X/RT 开火 FIRE", kCjkFont, 11, false, 100, 342,
-            Align::Left, 0xF0F0F0);
-  plainText(cr, "Start 单人/暂停  B 双人  Back 说明  Y 选项  按住 Back 退出", kCjkFont, 11,
-            false, 30, 362, Align::Left, 0xF0F0F0);
+  plainText(cr, words.pad, kCjkFont, 12, true, 30, 352, Align::Left, 0x9ACBFF);
+  plainText(cr, words.padPlay, kCjkFont, 11, false, 90, 352, Align::Left, 0xF0F0F0);
+  plainText(cr, words.padMenu, kCjkFont, 11, false, 30, 366, Align::Left, 0xF0F0F0);
   return keyedImage(cv, kWhite);
 }
 
+}  // namespace
+
+Image drawKeyHelp() { return keyHelp(kBothLanguages); }
+Image drawEnglishKeyHelp() { return keyHelp(kEnglish); }
+
 Image drawNewStageBanner() { return banner("NEXT STAGE", "进入下一关", 0x2A4C88, 0x0E1A38); }
 
-// Closes both the victory and the game-over screen, so it says neither.
-Image drawEndBanner() { return banner("THE END", "游戏结束", 0x7A1A1A, 0x2A0608); }
+namespace {
+
+// Closes both the victory and the game-over screen, so it says neither; its
+// last line says how to go on from there.
+Image endBanner(const char* small, const char* goOn) {
+  Canvas cv(324, 94);
+  cairo_t* cr = cv.cr();
+  plate(cr, 0x7A1A1A, 0x2A0608, 0xE8B040);
+  heroText(cr, "THE END", 162, small ? 42 : 48, 30, 0xFFE890, 0xE09020, 0x2A1404);
+  if (small) plainText(cr, small, kCjkFont, 12, false, 162, 58, Align::Centre, 0xF4F0E8);
+  plainText(cr, goOn, kCjkFont, 11.5, true, 162, 76, Align::Centre, 0xFFE090);
+  return keyedImage(cv, kWhite);
+}
+
+}  // namespace
+
+Image drawEndBanner() { return endBanner("游戏结束", "Enter 再玩一次 play again · Esc 退出 quit"); }
+Image drawEnglishEndBanner() {
+  return endBanner(nullptr, "Enter or click: play again · Esc: quit");
+}
 
 Image drawDefeatBackground() {
   Canvas cv(800, 600);
@@ -285,6 +387,9 @@ Image drawLogo() {
   return flatImage(cv, kWhite);
 }
 
+// The English line stands on a dark plate of one colour, white and tall
+// enough (capitals 11 px and more) to read at a glance even when the window
+// is scaled down; the Chinese line keeps the red face above it.
 Image drawButtonFace(int which) {
   const char* chinese[3] = {"单人游戏", "双人游戏", "游戏说明"};
   const char* english[3] = {"SINGLE GAME", "DOUBLE GAME", "GAME HELP"};
@@ -296,11 +401,14 @@ Image drawButtonFace(int which) {
   roundedRect(cr, 4, 4, 142, 42, 6);
   linearFill(cr, 0, 4, 0, 46, {{0, 0xE8402C}, {0.5, 0xC02418}, {1, 0x8A140C}});
   cairo_fill(cr);
-  roundedRect(cr, 6, 6, 138, 18, 5);
+  roundedRect(cr, 6, 6, 138, 12, 5);
   setColour(cr, 0xFFFFFF, 0.16);
   cairo_fill(cr);
-  plainText(cr, chinese[which - 1], kCjkFont, 17, true, 75, 24, Align::Centre, 0xFFFFFF);
-  plainText(cr, english[which - 1], kLatinFont, 11.5, true, 75, 40, Align::Centre, 0x000000);
+  plainText(cr, chinese[which - 1], kCjkFont, 15, true, 75, 20, Align::Centre, 0xFFFFFF);
+  cairo_rectangle(cr, 8, 25, 134, 19);
+  setColour(cr, kButtonPlate);
+  cairo_fill(cr);
+  plainText(cr, english[which - 1], kLatinFont, 16, true, 75, 40.5, Align::Centre, 0xFFFFFF);
   return flatImage(cv, 0x000000);
 }
 

@@ -72,6 +72,7 @@ struct MixerSound::Impl {
   int mixInit = 0;
   bool open = false;
   bool midi = false;
+  bool musicLoops = true;
   // Keyed by the path each cue was found at; a file that failed to load is
   // remembered as null so it is never tried again.
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> cues;
@@ -129,7 +130,7 @@ struct MixerSound::Impl {
     }
     closeMusic();
     music.reset(midi || !isMidi(file) ? Mix_LoadMUS(file.string().c_str()) : nullptr);
-    if (!music || Mix_PlayMusic(music.get(), 0) != 0) {
+    if (!music || Mix_PlayMusic(music.get(), musicLoops ? -1 : 0) != 0) {
       music.reset();
       reply = "the music cannot be played (no soundfont or a bad file)";
       return mci::kCannotPlay;
@@ -166,6 +167,10 @@ void MixerSound::setVolumes(int musicPercent, int cuePercent, bool mute) {
   Mix_VolumeMusic(mute ? 0 : MIX_MAX_VOLUME * musicPercent / 100);
   Mix_Volume(kCueChannel, mute ? 0 : MIX_MAX_VOLUME * cuePercent / 100);
 }
+
+void MixerSound::setMusicLoops(bool loops) { impl_->musicLoops = loops; }
+
+bool MixerSound::musicPlaying() const { return impl_->open && Mix_PlayingMusic() != 0; }
 
 bool MixerSound::deviceOpen() const { return impl_->open; }
 bool MixerSound::canPlayMusic() const { return impl_->midi; }

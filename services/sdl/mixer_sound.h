@@ -36,6 +36,12 @@ class MixerSound : public Sound {
   // The player's volumes, in percent of the mixer's range; mute silences
   // both without forgetting them.
   void setVolumes(int musicPercent, int cuePercent, bool mute);
+  // Whether a track that ends starts again at once (the default) or plays
+  // once. Neither changes the commands: looping is the mixer's own. A change
+  // holds from the next track on; the one playing keeps its course.
+  void setMusicLoops(bool loops);
+  // A track is sounding (or held by the pause) right now.
+  bool musicPlaying() const;
 
   bool deviceOpen() const;
   bool canPlayMusic() const;

@@ -155,9 +155,20 @@ void SdlDisplay::RestoreDisplayMode() {
   window_.reset();
 }
 
+// The button under the pointer, while the pointer is in the window: the
+// mouse's place in the window, mapped into the 800x600 picture.
+std::optional<Button> SdlDisplay::pointedButton(const WindowLayout& layout) {
+  if (SDL_GetMouseFocus() != window_.get()) return std::nullopt;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  float pictureX = 0, pictureY = 0;
+  SDL_RenderWindowToLogical(renderer_.get(), x, y, &pictureX, &pictureY);
+  return buttonUnder(layout, int(pictureX), int(pictureY));
+}
+
 void SdlDisplay::show(const Surface& canvas, const WindowLayout& layout) {
   if (!texture_) return;
-  uploadPicture(canvas, layout);
+  uploadPicture(canvas, layout, pointedButton(layout));
   clearLetterbox();
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   // Before presenting: afterwards a renderer's back buffer may hold anything.
@@ -165,13 +176,15 @@ void SdlDisplay::show(const Surface& canvas, const WindowLayout& layout) {
   SDL_RenderPresent(renderer_.get());
 }
 
-void SdlDisplay::uploadPicture(const Surface& canvas, const WindowLayout& layout) {
+void SdlDisplay::uploadPicture(const Surface& canvas, const WindowLayout& layout,
+                               std::optional<Button> pointed) {
   if (!textureHoldsPicture_ || canvas.w != shownCanvasW_ || canvas.h != shownCanvasH_ ||
       !WindowPicture::onlyCanvasChanges(shownLayout_, layout)) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
-    picture_.composeInto(static_cast<Pixel*>(pixels), pitch / int(sizeof(Pixel)), canvas, layout);
+    picture_.composeInto(static_cast<Pixel*>(pixels), pitch / int(sizeof(Pixel)), canvas, layout,
+                         pointed);
     SDL_UnlockTexture(texture_.get());
     textureHoldsPicture_ = true;
     shownLayout_ = layout;
@@ -182,8 +195,9 @@ void SdlDisplay::uploadPicture(const Surface& canvas, const WindowLayout& layout
   // Stacked as WindowPicture::compose stacks them: the canvas, then the
   // buttons over it.
   upload(canvas, layout.backX, layout.backY, canvas.w, canvas.h);
-  for (const ButtonControl* b : {&layout.CM1, &layout.CM2, &layout.CM3}) {
-    if (b->visible && b->face) upload(*b->face, b->x, b->y, b->w, b->h);
+  for (const auto& [b, which] : buttonsOf(layout)) {
+    if (b->visible && b->face)
+      upload(picture_.buttonFace(which, *b, pointed), b->x, b->y, b->w, b->h);
   }
 }
 
@@ -250,15 +264,6 @@ std::uint32_t SdlClock::GetTickCount() { return static_cast<std::uint32_t>(SDL_G
 
 // ---- events ----------------------------------------------------------------
 
-std::optional<Button> buttonAt(const WindowLayout& layout, int x, int y) {
-  const std::pair<const ButtonControl*, Button> buttons[] = {
-      {&layout.CM1, Button::CM1}, {&layout.CM2, Button::CM2}, {&layout.CM3, Button::CM3}};
-  for (const auto& [b, id] : buttons) {
-    if (b->visible && x >= b->x && x < b->x + b->w && y >= b->y && y < b->y + b->h) return id;
-  }
-  return std::nullopt;
-}
-
 void SdlEvents::processPending(const WindowLayout& layout,
                                const std::function<void(Button)>& onClick,
                                const std::function<void()>& onClose) {
@@ -278,12 +283,13 @@ void SdlEvents::processPending(const WindowLayout& layout,
         if (!std::exchange(closed, true)) onClose();
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) pressed_ = buttonAt(layout, e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pressed_ = buttonUnder(layout, e.button.x, e.button.y);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) {
           const std::optional<Button> down = std::exchange(pressed_, std::nullopt);
-          if (down && buttonAt(layout, e.button.x, e.button.y) == down) onClick(*down);
+          if (down && buttonUnder(layout, e.button.x, e.button.y) == down) onClick(*down);
           if (!down) click_ = std::pair(e.button.x, e.button.y);
         }
         break;

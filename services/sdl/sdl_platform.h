@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "services/button_face.h"
 #include "services/platform.h"
 #include "services/sdl/sdl_handles.h"
 #include "services/sdl/sdl_input.h"
@@ -76,7 +77,9 @@ class SdlDisplay : public Display {
   bool fullScreen() const { return !windowed_; }
 
  private:
-  void uploadPicture(const Surface& canvas, const WindowLayout& layout);
+  std::optional<Button> pointedButton(const WindowLayout& layout);
+  void uploadPicture(const Surface& canvas, const WindowLayout& layout,
+                     std::optional<Button> pointed);
   void upload(const Surface& src, int x, int y, int w, int h);
   void clearLetterbox();
 
@@ -112,9 +115,6 @@ class SdlClock : public Clock {
  public:
   std::uint32_t GetTickCount() override;
 };
-
-// The visible button under a point of the window picture, if any.
-std::optional<Button> buttonAt(const WindowLayout& layout, int x, int y);
 
 class SdlEvents : public Events {
  public:

@@ -237,14 +237,15 @@ void WindowPicture::copyRect(const Surface& src, int dx, int dy, int w, int h) {
   }
 }
 
-const Surface& WindowPicture::compose(const Surface& canvas, const WindowLayout& layout) {
+const Surface& WindowPicture::compose(const Surface& canvas, const WindowLayout& layout,
+                                      std::optional<Button> pointed) {
   if (picture_.empty()) picture_ = Surface(kWidth, kHeight);
-  composeInto(picture_.px.data(), picture_.w, canvas, layout);
+  composeInto(picture_.px.data(), picture_.w, canvas, layout, pointed);
   return picture_;
 }
 
 void WindowPicture::composeInto(Pixel* pixels, std::ptrdiff_t stride, const Surface& canvas,
-                                const WindowLayout& layout) {
+                                const WindowLayout& layout, std::optional<Button> pointed) {
   target_ = pixels;
   targetStride_ = stride;
   fillRect(0, 0, kWidth, kHeight, kOpaque | layout.backColor);
@@ -253,8 +254,8 @@ void WindowPicture::composeInto(Pixel* pixels, std::ptrdiff_t stride, const Surf
     if (labels[i]->visible) drawLabel(*labels[i], captions_[i]);
   }
   copyRect(canvas, layout.backX, layout.backY, canvas.w, canvas.h);
-  for (const ButtonControl* b : {&layout.CM1, &layout.CM2, &layout.CM3}) {
-    if (b->visible && b->face) copyRect(*b->face, b->x, b->y, b->w, b->h);
+  for (const auto& [b, which] : buttonsOf(layout)) {
+    if (b->visible && b->face) copyRect(faces_.face(which, *b, pointed), b->x, b->y, b->w, b->h);
   }
   if (overlayCaptions_.size() < layout.overlay.size())
     overlayCaptions_.resize(layout.overlay.size());

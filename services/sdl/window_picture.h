@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "services/button_face.h"
 #include "services/platform.h"
 #include "services/sdl/sdl_handles.h"
 
@@ -58,12 +59,17 @@ class WindowPicture {
 
   // Returns the composed picture; it is the same surface every time, valid
   // until the next call.
-  const Surface& compose(const Surface& canvas, const WindowLayout& layout);
+  const Surface& compose(const Surface& canvas, const WindowLayout& layout,
+                         std::optional<Button> pointed = std::nullopt);
   // Composes straight into kWidth×kHeight pixels whose rows lie `stride`
   // pixels apart (a locked texture), so the window needs no picture of its
-  // own beside the canvas and the texture.
+  // own beside the canvas and the texture. The button under the pointer, if
+  // any, shows its lit face.
   void composeInto(Pixel* pixels, std::ptrdiff_t stride, const Surface& canvas,
-                   const WindowLayout& layout);
+                   const WindowLayout& layout, std::optional<Button> pointed = std::nullopt);
+  const Surface& buttonFace(Button which, const ButtonControl& b, std::optional<Button> pointed) {
+    return faces_.face(which, b, pointed);
+  }
 
  private:
   // One face per font file, set to each caption's size as it is rendered: a
@@ -97,6 +103,7 @@ class WindowPicture {
   std::array<Caption, 3> captions_;
   std::vector<Caption> overlayCaptions_;
   Surface picture_;  // for compose, made on its first call
+  ButtonFaces faces_;
   Pixel* target_ = nullptr;
   std::ptrdiff_t targetStride_ = 0;
 };

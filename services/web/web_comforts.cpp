@@ -61,6 +61,7 @@ WebComforts::WebComforts(WebInput& input, WebSound& sound)
 
 void WebComforts::apply() {
   sound_.setVolumes(running_.musicVolume, running_.cueVolume, running_.mute);
+  sound_.setMusicLoops(running_.musicLoops);
   input_.setKeys(running_);
   skyrendSetScaling(running_.scaling == Scaling::Whole);
 }

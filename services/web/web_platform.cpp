@@ -61,6 +61,7 @@ EM_JS(void, skyrendStopMusic, (), { Module.skyrend.stopMusic(); });
 EM_JS(void, skyrendPauseSound, (int paused), { Module.skyrend.pauseSound(!!paused); });
 EM_JS(void, skyrendSetVolumes, (double music, double cues),
       { Module.skyrend.setVolumes(music, cues); });
+EM_JS(void, skyrendSetMusicLoops, (int loop), { Module.skyrend.setMusicLoops(!!loop); });
 // clang-format on
 
 namespace skyrend {
@@ -73,9 +74,9 @@ struct PointerTarget {
   const char* selector;
 };
 
-void windowPoint(const PointerTarget& t, const EmscriptenMouseEvent* e, int& x, int& y) {
+void windowPoint(const char* selector, const EmscriptenMouseEvent* e, int& x, int& y) {
   double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(t.selector, &cssW, &cssH);
+  emscripten_get_element_css_size(selector, &cssW, &cssH);
   x = cssW > 0 ? int(double(e->targetX) * WebDisplay::kWidth / cssW) : int(e->targetX);
   y = cssH > 0 ? int(double(e->targetY) * WebDisplay::kHeight / cssH) : int(e->targetY);
 }
@@ -84,7 +85,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
   if (e->button != 0) return EM_FALSE;
   const auto* t = static_cast<const PointerTarget*>(data);
   int x = 0, y = 0;
-  windowPoint(*t, e, x, y);
+  windowPoint(t->selector, e, x, y);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     t->events->press(x, y);
   } else {
@@ -93,18 +94,26 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
   return EM_TRUE;
 }
 
+struct PointerFollower {
+  WebDisplay* display;
+  const char* selector;
+};
+
+EM_BOOL onPointerMove(int type, const EmscriptenMouseEvent* e, void* data) {
+  const auto* f = static_cast<const PointerFollower*>(data);
+  if (type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
+    f->display->pointAt(std::nullopt);
+    return EM_FALSE;
+  }
+  int x = 0, y = 0;
+  windowPoint(f->selector, e, x, y);
+  f->display->pointAt(std::pair(x, y));
+  return EM_FALSE;
+}
+
 }  // namespace
 
 // ---- clicks ------------------------------------------------------------------
-
-std::optional<Button> buttonUnder(const WindowLayout& layout, int x, int y) {
-  const std::pair<const ButtonControl*, Button> buttons[] = {
-      {&layout.CM1, Button::CM1}, {&layout.CM2, Button::CM2}, {&layout.CM3, Button::CM3}};
-  for (const auto& [b, which] : buttons) {
-    if (b->visible && x >= b->x && x < b->x + b->w && y >= b->y && y < b->y + b->h) return which;
-  }
-  return std::nullopt;
-}
 
 void WebEvents::listen(const char* canvasSelector) {
   static PointerTarget target;
@@ -118,6 +127,7 @@ void WebEvents::processPending(const WindowLayout& layout,
                                const std::function<void()>&) {
   // Taken out first: a click may end the program.
   const std::vector<Pointer> pointers = std::exchange(pending_, {});
+  click_.reset();
   for (const Pointer& p : pointers) {
     if (p.down) {
       pressed_ = buttonUnder(layout, p.x, p.y);
@@ -166,13 +176,22 @@ void WebDisplay::show(const Surface& canvas, const WindowLayout& layout) {
                        layout.backX + canvas.w >= kWidth && layout.backY + canvas.h >= kHeight;
   if (!covered) std::fill(rgba_.begin(), rgba_.end(), rgbaFromPixel(kOpaque | layout.backColor));
   copyRect(canvas, layout.backX, layout.backY, canvas.w, canvas.h);
-  for (const ButtonControl* b : {&layout.CM1, &layout.CM2, &layout.CM3}) {
-    if (b->visible && b->face) copyRect(*b->face, b->x, b->y, b->w, b->h);
+  const std::optional<Button> pointed =
+      pointer_ ? buttonUnder(layout, pointer_->first, pointer_->second) : std::nullopt;
+  for (const auto& [b, which] : buttonsOf(layout)) {
+    if (b->visible && b->face) copyRect(faces_.face(which, *b, pointed), b->x, b->y, b->w, b->h);
   }
   layout_ = layout;
   canvasW_ = canvas.w;
   canvasH_ = canvas.h;
   dirty_ = true;
+}
+
+void WebDisplay::followPointer(const char* canvasSelector) {
+  static PointerFollower follower;
+  follower = {this, canvasSelector};
+  emscripten_set_mousemove_callback(canvasSelector, &follower, EM_TRUE, onPointerMove);
+  emscripten_set_mouseleave_callback(canvasSelector, &follower, EM_TRUE, onPointerMove);
 }
 
 void WebDisplay::present() {
@@ -219,6 +238,8 @@ std::int32_t WebSound::mciSendString(const std::string& command, std::string& re
   if (verb == "play" && !rest.empty()) skyrendPlayMusic(musicUrl(rest).c_str());
   return 0;
 }
+
+void WebSound::setMusicLoops(bool loops) { skyrendSetMusicLoops(loops ? 1 : 0); }
 
 void WebSound::setVolumes(int musicPercent, int cuePercent, bool mute) {
   skyrendSetVolumes(mute ? 0.0 : musicPercent / 100.0, mute ? 0.0 : cuePercent / 100.0);

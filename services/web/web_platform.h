@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/button_face.h"
 #include "services/platform.h"
 
 namespace skyrend {
@@ -41,9 +42,6 @@ class WebEvents : public Events {
   std::function<int()> takeKey_;
 };
 
-// The visible button under a point of the window, if any.
-std::optional<Button> buttonUnder(const WindowLayout& layout, int x, int y);
-
 // Composes the window picture (background, canvas, buttons) as R,G,B,A bytes,
 // the layout a canvas's ImageData wants; labels are drawn by the page's own
 // text. present() puts the last composed picture into the canvas.
@@ -62,6 +60,10 @@ class WebDisplay : public Display {
   // Puts the picture into the canvas, once per animation frame however many
   // steps ran in it.
   void present();
+  // Follows the mouse over the canvas (CSS selector), to light the button
+  // under it.
+  void followPointer(const char* canvasSelector);
+  void pointAt(std::optional<std::pair<int, int>> point) { pointer_ = point; }
   bool open() const { return open_; }
   const std::vector<std::uint32_t>& rgba() const { return rgba_; }
 
@@ -72,6 +74,8 @@ class WebDisplay : public Display {
   bool dirty_ = false;
   std::vector<std::uint32_t> rgba_;
   WindowLayout layout_;  // the labels to draw over the picture
+  ButtonFaces faces_;
+  std::optional<std::pair<int, int>> pointer_;  // in window pixels, while over the canvas
   int canvasW_ = 0, canvasH_ = 0;
 };
 
@@ -88,6 +92,8 @@ class WebSound : public Sound {
   std::int32_t mciSendString(const std::string& command, std::string& reply) override;
   // Percent of full loudness, as the desktop's mixer takes them.
   void setVolumes(int musicPercent, int cuePercent, bool mute);
+  // Whether a tune that ends starts again; the commands stay the same.
+  void setMusicLoops(bool loops);
 };
 
 // Pixels of a surface (0xAARRGGBB) as R,G,B,A bytes in memory.

@@ -50,6 +50,9 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamed) {
       {"music-volume = loud\nmusic-volume = 60\n", louder, {"f.ini:1:"}},
       {"music-volume = 60\nmute = maybe\n", louder, {"f.ini:2: mute takes yes or no"}},
       {"\nscaling = huge\n", {}, {"f.ini:2: scaling takes fit or whole"}},
+      {"music = twice\ncaptions = 中文\n",
+       {},
+       {"f.ini:1: music takes loop or once", "f.ini:2: captions takes chinese, english or both"}},
       {"colour = blue\n", {}, {"f.ini:1: unknown setting 'colour'"}},
       {"just words\n", {}, {"f.ini:1: expected 'name = value'"}},
       {"p1-fire = 0\np2-up = 99999\n", {}, {"f.ini:1: p1-fire", "f.ini:2: p2-up"}},
@@ -77,6 +80,8 @@ TEST(Settings, EverySettingSurvivesItsOwnFile) {
   s.mute = true;
   s.fullScreen = false;
   s.scaling = Scaling::Whole;
+  s.musicLoops = false;
+  s.captions = Captions::Both;
   s.keys[1][int(Control::Fire)] = 44;
   const fs::path file = freshFolder("settings-all") / "sub" / "settings.ini";
   ASSERT_TRUE(saveSettings(file, s));
@@ -170,6 +175,7 @@ TEST(Settings, TheDefaultsAreWrittenAsTheyAlwaysWere) {
             "# Skyrend's settings, written by the game whenever they change.\n"
             "# Keys are physical positions (USB usage numbers): 4 is A, 82 the up arrow.\n"
             "music-volume = 25\ncue-volume = 100\nmute = no\nfull-screen = yes\nscaling = fit\n"
+            "music = loop\ncaptions = chinese\n"
             "p1-up = 82\np1-down = 81\np1-left = 80\np1-right = 79\np1-fire = 224\n"
             "p2-up = 26\np2-down = 22\np2-left = 4\np2-right = 7\np2-fire = 13\n");
 }

@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,27 +85,50 @@ struct FileSpec {
 };
 
 const FileSpec kFiles[] = {
-    {"PIC/START1.JPG", "\xFF\xD8", 800, 600}, {"PIC/YUNA.BMP", "BM", 256, 256},
-    {"PIC/GAMEKEY.GIF", "GIF89a", 380, 380},  {"PIC/SHOOT.GIF", "GIF89a", 32, 96},
-    {"PIC/EXP256.BMP", "BM", 2000, 100},      {"PIC/F16.BMP", "BM", 116, 116},
-    {"PIC/F22SMALL.BMP", "BM", 128, 128},     {"PIC/A10.BMP", "BM", 116, 116},
-    {"PIC/NMAP4.jpg", "\xFF\xD8", 2048, 600}, {"PIC/NMAP5.JPG", "\xFF\xD8", 2048, 600},
-    {"PIC/NMAP3.JPG", "\xFF\xD8", 2048, 600}, {"PIC/NMAP2.JPG", "\xFF\xD8", 2048, 600},
-    {"PIC/NMAP1.JPG", "\xFF\xD8", 2048, 600}, {"PIC/GAMEOVER.GIF", "GIF89a", 324, 94},
-    {"PIC/BOSS1.GIF", "GIF89a", 256, 512},    {"PIC/BOSS2.GIF", "GIF89a", 256, 512},
-    {"PIC/BOSS3.GIF", "GIF89a", 256, 512},    {"PIC/BOSS4.GIF", "GIF89a", 256, 512},
-    {"PIC/BOSS5.GIF", "GIF89a", 256, 512},    {"PIC/AV8B.BMP", "BM", 128, 128},
-    {"PIC/F117.BMP", "BM", 128, 128},         {"PIC/FEITING.BMP", "BM", 128, 128},
-    {"PIC/HANGMU.BMP", "BM", 256, 256},       {"PIC/YUNSHU.BMP", "BM", 128, 128},
-    {"PIC/E2USA.BMP", "BM", 116, 116},        {"PIC/DAODAN3.BMP", "BM", 26, 26},
-    {"PIC/DAODAN2.BMP", "BM", 67, 67},        {"PIC/NEWSTAGE.GIF", "GIF89a", 324, 94},
-    {"PIC/KKKOVER.GIF", "GIF89a", 800, 600},  {"SHEETS/MYPLANE.bmp", "BM", 128, 270},
-    {"SHEETS/MYPLANEF.bmp", "BM", 150, 114},  {"SHEETS/MYPLANEW.bmp", "BM", 256, 234},
-    {"SHEETS/PICFR1.bmp", "BM", 26, 32},      {"SHEETS/KJ1.bmp", "BM", 165, 198},
-    {"SHEETS/ZSJ1.bmp", "BM", 256, 84},       {"SHEETS/ZSJ2.bmp", "BM", 256, 124},
-    {"SHEETS/ZSJ3.bmp", "BM", 256, 84},       {"SHEETS/ZSJ4.bmp", "BM", 256, 84},
-    {"SHEETS/LOGO.bmp", "BM", 324, 94},       {"SHEETS/CM1.bmp", "BM", 150, 50},
-    {"SHEETS/CM2.bmp", "BM", 150, 50},        {"SHEETS/CM3.bmp", "BM", 150, 50},
+    {"PIC/START1.JPG", "\xFF\xD8", 800, 600},
+    {"PIC/YUNA.BMP", "BM", 256, 256},
+    {"PIC/GAMEKEY.GIF", "GIF89a", 380, 380},
+    {"PIC/SHOOT.GIF", "GIF89a", 32, 96},
+    {"PIC/EXP256.BMP", "BM", 2000, 100},
+    {"PIC/F16.BMP", "BM", 116, 116},
+    {"PIC/F22SMALL.BMP", "BM", 128, 128},
+    {"PIC/A10.BMP", "BM", 116, 116},
+    {"PIC/NMAP4.jpg", "\xFF\xD8", 2048, 600},
+    {"PIC/NMAP5.JPG", "\xFF\xD8", 2048, 600},
+    {"PIC/NMAP3.JPG", "\xFF\xD8", 2048, 600},
+    {"PIC/NMAP2.JPG", "\xFF\xD8", 2048, 600},
+    {"PIC/NMAP1.JPG", "\xFF\xD8", 2048, 600},
+    {"PIC/GAMEOVER.GIF", "GIF89a", 324, 94},
+    {"PIC/BOSS1.GIF", "GIF89a", 256, 512},
+    {"PIC/BOSS2.GIF", "GIF89a", 256, 512},
+    {"PIC/BOSS3.GIF", "GIF89a", 256, 512},
+    {"PIC/BOSS4.GIF", "GIF89a", 256, 512},
+    {"PIC/BOSS5.GIF", "GIF89a", 256, 512},
+    {"PIC/AV8B.BMP", "BM", 128, 128},
+    {"PIC/F117.BMP", "BM", 128, 128},
+    {"PIC/FEITING.BMP", "BM", 128, 128},
+    {"PIC/HANGMU.BMP", "BM", 256, 256},
+    {"PIC/YUNSHU.BMP", "BM", 128, 128},
+    {"PIC/E2USA.BMP", "BM", 116, 116},
+    {"PIC/DAODAN3.BMP", "BM", 26, 26},
+    {"PIC/DAODAN2.BMP", "BM", 67, 67},
+    {"PIC/NEWSTAGE.GIF", "GIF89a", 324, 94},
+    {"PIC/KKKOVER.GIF", "GIF89a", 800, 600},
+    {"SHEETS/MYPLANE.bmp", "BM", 128, 270},
+    {"SHEETS/MYPLANEF.bmp", "BM", 150, 114},
+    {"SHEETS/MYPLANEW.bmp", "BM", 256, 234},
+    {"SHEETS/PICFR1.bmp", "BM", 26, 32},
+    {"SHEETS/KJ1.bmp", "BM", 165, 198},
+    {"SHEETS/ZSJ1.bmp", "BM", 256, 84},
+    {"SHEETS/ZSJ2.bmp", "BM", 256, 124},
+    {"SHEETS/ZSJ3.bmp", "BM", 256, 84},
+    {"SHEETS/ZSJ4.bmp", "BM", 256, 84},
+    {"SHEETS/LOGO.bmp", "BM", 324, 94},
+    {"SHEETS/CM1.bmp", "BM", 150, 50},
+    {"SHEETS/CM2.bmp", "BM", 150, 50},
+    {"SHEETS/CM3.bmp", "BM", 150, 50},
+    {"SHEETS/GAMEKEYE.GIF", "GIF89a", 380, 380},
+    {"SHEETS/GAMEOVERE.GIF", "GIF89a", 324, 94},
 };
 
 TEST_F(ArtTest, EveryFileExistsInItsFormatAndSize) {
@@ -130,22 +155,39 @@ struct KeyedCell {
 };
 
 const KeyedCell kKeyedCells[] = {
-    {"PIC/YUNA.BMP", kGreen, 0, 0, 256, 256},     {"PIC/SHOOT.GIF", kGreen, 0, 0, 32, 32},
-    {"PIC/SHOOT.GIF", kGreen, 0, 32, 32, 32},     {"PIC/SHOOT.GIF", kGreen, 0, 64, 32, 32},
-    {"PIC/F16.BMP", kGreen, 0, 0, 116, 116},      {"PIC/F22SMALL.BMP", kGreen, 0, 0, 128, 128},
-    {"PIC/A10.BMP", kGreen, 0, 0, 116, 116},      {"PIC/AV8B.BMP", kGreen, 0, 0, 128, 128},
-    {"PIC/F117.BMP", kGreen, 0, 0, 128, 128},     {"PIC/FEITING.BMP", kGreen, 0, 0, 128, 128},
-    {"PIC/HANGMU.BMP", kGreen, 0, 0, 256, 256},   {"PIC/YUNSHU.BMP", kGreen, 0, 0, 128, 128},
-    {"PIC/E2USA.BMP", kGreen, 0, 0, 116, 116},    {"PIC/DAODAN3.BMP", kGreen, 0, 0, 26, 26},
-    {"PIC/DAODAN2.BMP", kMagenta, 0, 0, 67, 67},  {"PIC/BOSS1.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS1.GIF", kGreen, 0, 256, 256, 256},  {"PIC/BOSS2.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS2.GIF", kGreen, 0, 256, 256, 256},  {"PIC/BOSS3.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS3.GIF", kGreen, 0, 256, 256, 256},  {"PIC/BOSS4.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS4.GIF", kGreen, 0, 256, 256, 256},  {"PIC/BOSS5.GIF", kGreen, 0, 0, 256, 256},
-    {"PIC/BOSS5.GIF", kGreen, 0, 256, 256, 256},  {"PIC/EXP256.BMP", kWhite, 0, 0, 100, 100},
-    {"PIC/EXP256.BMP", kWhite, 900, 0, 100, 100}, {"PIC/EXP256.BMP", kWhite, 1900, 0, 100, 100},
-    {"PIC/GAMEKEY.GIF", kWhite, 0, 0, 380, 380},  {"PIC/NEWSTAGE.GIF", kWhite, 0, 0, 324, 94},
+    {"PIC/YUNA.BMP", kGreen, 0, 0, 256, 256},
+    {"PIC/SHOOT.GIF", kGreen, 0, 0, 32, 32},
+    {"PIC/SHOOT.GIF", kGreen, 0, 32, 32, 32},
+    {"PIC/SHOOT.GIF", kGreen, 0, 64, 32, 32},
+    {"PIC/F16.BMP", kGreen, 0, 0, 116, 116},
+    {"PIC/F22SMALL.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/A10.BMP", kGreen, 0, 0, 116, 116},
+    {"PIC/AV8B.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/F117.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/FEITING.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/HANGMU.BMP", kGreen, 0, 0, 256, 256},
+    {"PIC/YUNSHU.BMP", kGreen, 0, 0, 128, 128},
+    {"PIC/E2USA.BMP", kGreen, 0, 0, 116, 116},
+    {"PIC/DAODAN3.BMP", kGreen, 0, 0, 26, 26},
+    {"PIC/DAODAN2.BMP", kMagenta, 0, 0, 67, 67},
+    {"PIC/BOSS1.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS1.GIF", kGreen, 0, 256, 256, 256},
+    {"PIC/BOSS2.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS2.GIF", kGreen, 0, 256, 256, 256},
+    {"PIC/BOSS3.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS3.GIF", kGreen, 0, 256, 256, 256},
+    {"PIC/BOSS4.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS4.GIF", kGreen, 0, 256, 256, 256},
+    {"PIC/BOSS5.GIF", kGreen, 0, 0, 256, 256},
+    {"PIC/BOSS5.GIF", kGreen, 0, 256, 256, 256},
+    {"PIC/EXP256.BMP", kWhite, 0, 0, 100, 100},
+    {"PIC/EXP256.BMP", kWhite, 900, 0, 100, 100},
+    {"PIC/EXP256.BMP", kWhite, 1900, 0, 100, 100},
+    {"PIC/GAMEKEY.GIF", kWhite, 0, 0, 380, 380},
+    {"PIC/NEWSTAGE.GIF", kWhite, 0, 0, 324, 94},
     {"PIC/GAMEOVER.GIF", kWhite, 0, 0, 324, 94},
+    {"SHEETS/GAMEKEYE.GIF", kWhite, 0, 0, 380, 380},
+    {"SHEETS/GAMEOVERE.GIF", kWhite, 0, 0, 324, 94},
 };
 
 TEST_F(ArtTest, KeyedCellsHaveExactKeyCorners) {
@@ -230,6 +272,63 @@ TEST_F(ArtTest, HelicopterFramesLeaveTheGapColumnsClear) {
       EXPECT_EQ(p.at(127, y), kWhite);
       EXPECT_EQ(p.at(128, y), kWhite);
     }
+  }
+}
+
+// WCAG's relative luminance of a colour, 0 (black) to 1 (white).
+double luminance(Rgb c) {
+  double sum = 0;
+  const double weights[3] = {0.0722, 0.7152, 0.2126};  // blue, green, red
+  for (int i = 0; i < 3; ++i) {
+    const double v = double((c >> (8 * i)) & 0xFF) / 255.0;
+    sum += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+
+double contrast(Rgb a, Rgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How bright a colour looks as stored: the mean of its channels. Edges are
+// blended in these values, so half way between two colours is half covered.
+int brightness(Rgb c) { return int((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3; }
+
+// The title buttons' English line, on its plate under the Chinese one: the
+// plate is the band's commonest colour, the letters its lightest, and the
+// letters' height is the rows where a pixel is more than half covered.
+TEST_F(ArtTest, ButtonsEnglishLineIsTallAndContrastedEnoughToRead) {
+  constexpr int kBandTop = 25, kBandBottom = 44, kBandLeft = 8, kBandRight = 142;
+  for (const char* face : {"SHEETS/CM1.bmp", "SHEETS/CM2.bmp", "SHEETS/CM3.bmp"}) {
+    SCOPED_TRACE(face);
+    const Picture p = pic(face);
+    ASSERT_EQ(p.w, 150);
+    std::map<Rgb, int> counts;
+    Rgb letters = 0;
+    for (int y = kBandTop; y < kBandBottom; ++y) {
+      for (int x = kBandLeft; x < kBandRight; ++x) {
+        ++counts[p.at(x, y)];
+        if (luminance(p.at(x, y)) > luminance(letters)) letters = p.at(x, y);
+      }
+    }
+    const Rgb plate = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+    EXPECT_GE(contrast(letters, plate), 4.5);
+    EXPECT_GT(counts[letters], 100) << "the letters are solid, not a few bright specks";
+    const int middle = (brightness(letters) + brightness(plate)) / 2;
+    int top = kBandBottom, bottom = kBandTop - 1;
+    for (int y = kBandTop; y < kBandBottom; ++y) {
+      for (int x = kBandLeft; x < kBandRight; ++x) {
+        if (brightness(p.at(x, y)) <= middle) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    EXPECT_GE(bottom - top + 1, 11);
+    EXPECT_GT(top, kBandTop) << "the letters stay on their plate";
+    EXPECT_LT(bottom, kBandBottom - 1);
   }
 }
 

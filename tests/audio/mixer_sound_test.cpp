@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "assets/audio/audio.h"
+#include "assets/audio/wav_file.h"
 
 namespace {
 
@@ -124,6 +125,36 @@ TEST_F(MixerSoundTest, ACueIsRenderedAtItsLevel) {
   if (peak < 0) GTEST_SKIP() << "no disk audio driver";
   EXPECT_GT(peak, 32767 / 4);
   EXPECT_LT(peak, 32767);
+}
+
+// A track of a tenth of a second, as a wave file the mixer plays as music
+// without a soundfont: with loop it is still playing long after its end,
+// with once it stops; the command and its answer are the same either way.
+TEST_F(MixerSoundTest, ALoopingTrackStartsAgainAndAOnceTrackStops) {
+  const fs::path folder = generated() / "short-track";
+  fs::create_directories(folder / "SOUND");
+  skyrend::assets::audio::writeWav(folder / "SOUND" / "BLIP.WAV",
+                                   skyrend::assets::audio::Samples(4410, 0.25f), -6);
+  setenv("SDL_DISKAUDIOFILE", (folder / "rendered.raw").c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  struct Restore {
+    ~Restore() { unsetenv("SDL_DISKAUDIODELAY"); }
+  } restore;
+  for (const bool loops : {true, false}) {
+    SCOPED_TRACE(loops ? "loop" : "once");
+    useDriver("disk");
+    MixerSound sound(folder);
+    if (!sound.deviceOpen()) GTEST_SKIP() << "no disk audio driver";
+    sound.setMusicLoops(loops);
+    std::string reply;
+    ASSERT_EQ(sound.mciSendString("play SOUND\\BLIP.WAV", reply), mci::kOk) << reply;
+    // The disk driver renders far faster than real time: half a second is
+    // many times the track's length.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(sound.musicPlaying(), loops);
+    EXPECT_EQ(sound.mciSendString("close all", reply), mci::kOk);
+    EXPECT_FALSE(sound.musicPlaying());
+  }
 }
 
 TEST_F(MixerSoundTest, MusicIsRenderedBelowClipping) {

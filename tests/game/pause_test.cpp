@@ -1,58 +1,21 @@
 // The pause and the options screen in whole games: while paused nothing of
 // play runs and the game's clock stands still, so a paused game goes on
 // exactly as the same game unpaused; the options leave the title as it was;
-// games with pauses replay the same.
+// games with pauses replay the same; the captions setting changes our words
+// and nothing of play.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 
-#include "app/state_access.h"
+#include "tests/support/game_run.h"
 #include "tests/support/json_probe.h"
-#include "tests/support/test_game.h"
 
 namespace skyrend {
 namespace {
 
-struct GameRun {
-  std::map<long, std::string> states;  // the dump without its first line
-  std::map<long, std::string> heads;   // its first line: step, tick, screen
-  std::vector<std::string> sounds;
-  Settings settings;
-  bool ended = false;
-  long steps = 0;
-};
-
-// The game as each step of `at` begins (that is, after the step before).
-GameRun play(const std::string& script, long steps, std::initializer_list<long> at, Options o = {},
-             const std::function<void(Game&, long)>& also = {}) {
-  GameRun run;
-  o.steps = steps + 1;  // so that the state after step `steps` is seen too
-  if (!o.replay.empty())
-    o.seed.reset();
-  else if (!o.seed)
-    o.seed = 11;
-  const std::vector<long> wanted(at);
-  test::runHeadless(
-      o, script,
-      [&](HeadlessRunner& r) {
-        run.sounds = r.sound().operations;
-        run.settings = r.comforts().settings();
-        run.ended = r.game().ended;
-        run.steps = r.step();
-      },
-      [&](Game& g, long step) {
-        if (also) also(g, step);
-        if (std::find(wanted.begin(), wanted.end(), step) == wanted.end()) return;
-        std::ostringstream out;
-        writeStateJson(out, g, step, 0);
-        const std::string dump = out.str();
-        const auto eol = dump.find('\n');
-        run.heads[step] = dump.substr(0, eol);
-        run.states[step] = dump.substr(eol + 1);
-      });
-  return run;
-}
+using test::GameRun;
+using test::play;
 
 const char* const kFlying = "190 click CM1\n200 hold right ctrl\n260 release right\n";
 
@@ -112,7 +75,7 @@ TEST(Pause, AGameWithPausesAndOptionsReplaysTheSame) {
   // clicked, all with the mouse.
   const std::string script = std::string(kFlying) +
                              "300 hold p\n301 release p\n310 hold o\n311 release o\n"
-                             "314 click 200 273\n316 keypress 44\n"
+                             "314 click 200 304\n316 keypress 44\n"
                              "330 click 200 535\n"
                              "350 hold p\n351 release p\n"
                              "400 hold autopause\n401 release autopause\n"
@@ -149,6 +112,79 @@ TEST(Options, TheTitleComesBackAsItWasWithTheChangesKept) {
   EXPECT_EQ(withOptions.states.at(281), plain.states.at(231));
   EXPECT_EQ(withOptions.settings.cueVolume, 90);
   EXPECT_EQ(withOptions.settings.keys[1][int(Control::Fire)], 44);
+}
+
+TEST(Options, TheCaptionsRowGoesRoundTheThreeLanguages) {
+  std::string script = "200 hold o\n201 release o\n";
+  for (long step = 204; step < 216; step += 2)  // down to the captions
+    script += std::to_string(step) + " hold down\n" + std::to_string(step + 1) + " release down\n";
+  const std::pair<const char*, Captions> presses[] = {{"right", Captions::English},
+                                                      {"right", Captions::Both},
+                                                      {"right", Captions::Chinese},
+                                                      {"left", Captions::Both}};
+  long step = 220;
+  for (const auto& [key, expected] : presses) {
+    const std::string keys = std::to_string(step) + " hold " + key + "\n" +
+                             std::to_string(step + 1) + " release " + key + "\n";
+    script += keys;
+    EXPECT_EQ(play(script, step + 2, {}).settings.captions, expected) << script;
+    step += 4;
+  }
+}
+
+// The same game in each language: the same state at every dump and the same
+// sounds; only the labels, the pause's captions and, in English alone, the
+// key help differ.
+TEST(Captions, ChangeTheWordsAndNothingElse) {
+  struct Seen {
+    GameRun run;
+    std::string stage, lives, paused;
+    std::vector<Pixel> keyHelp;
+  };
+  const std::string script =
+      "195 hold 3\n196 release 3\n230 click CM1\n240 hold right ctrl\n300 release right\n"
+      "320 hold p\n321 release p\n340 hold p\n341 release p\n";
+  auto playIn = [&](Captions captions) {
+    Seen seen;
+    seen.run = play(script, 400, {200, 260, 330, 400}, {}, [&](Game& g, long step) {
+      if (step == 0) {
+        Settings s = g.comforts->settings();
+        s.captions = captions;
+        g.comforts->change(s);
+      }
+      if (step == 200) seen.keyHelp = g.BACK.px;
+      if (step == 260) {
+        seen.stage = g.form.LABEL1.caption;
+        seen.lives = g.form.Label3.caption;
+      }
+      if (step == 330 && !g.form.overlay.empty()) seen.paused = g.form.overlay[0].caption;
+    });
+    return seen;
+  };
+  const Seen chinese = playIn(Captions::Chinese);
+  EXPECT_EQ(chinese.stage, "第  1  关");
+  EXPECT_EQ(chinese.lives, "飞机生命： 100");
+  EXPECT_EQ(chinese.paused, "暂停  PAUSED");
+  struct Case {
+    Captions captions;
+    const char *stage, *lives, *paused;
+    bool sameKeyHelp;
+  };
+  const Case cases[] = {
+      {Captions::English, "Stage 1", "Lives: 100", "PAUSED", false},
+      {Captions::Both, "第 1 关  Stage 1", "飞机生命 Lives： 100", "暂停  PAUSED", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    const Seen other = playIn(c.captions);
+    EXPECT_EQ(other.run.states, chinese.run.states);
+    EXPECT_EQ(other.run.heads, chinese.run.heads);
+    EXPECT_EQ(other.run.sounds, chinese.run.sounds);
+    EXPECT_EQ(other.stage, c.stage);
+    EXPECT_EQ(other.lives, c.lives);
+    EXPECT_EQ(other.paused, c.paused);
+    EXPECT_EQ(other.keyHelp == chinese.keyHelp, c.sameKeyHelp);
+  }
 }
 
 }  // namespace

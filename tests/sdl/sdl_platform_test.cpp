@@ -110,6 +110,12 @@ TEST_F(SdlGameTest, WindowShowsTheComposedPictureFrameAfterFrame) {
        }},
       {"play goes on", [](WindowLayout&) {}},
       {"a caption changes", [](WindowLayout& l) { l.Label3.caption = "飞机生命： 99"; }},
+      {"captions over the canvas (the pause)",
+       [](WindowLayout& l) {
+         l.overlay = {{250, 225, 400, 60, true, "暂停  PAUSED", 0xFFFF00, false, 0, 36}};
+       }},
+      {"they stay over the next canvas", [](WindowLayout&) {}},
+      {"and go with the pause", [](WindowLayout& l) { l.overlay.clear(); }},
       {"an ending: the canvas covers the window", [](WindowLayout& l) { l.backY = 0; }},
       {"a button over the canvas again", [](WindowLayout& l) { l.CM2.visible = true; }},
   };

@@ -74,6 +74,25 @@ TEST_F(WindowPictureTest, StacksBackgroundCanvasAndVisibleButtons) {
   EXPECT_EQ(s.at(705, 594), kCanvas);
 }
 
+// The button under the pointer is lit, with a bright rim, in the window's
+// picture only: the canvas and the face keep their pixels.
+TEST_F(WindowPictureTest, ThePointedButtonShowsALitFaceOverTheCanvas) {
+  layout_.CM1 = {600, 400, 150, 50, true, &face_};
+  layout_.CM2 = {600, 460, 150, 50, true, &face_};
+  WindowPicture picture;
+  const Surface canvasBefore = canvas_;
+  const Surface& lit = picture.compose(canvas_, layout_, Button::CM2);
+  EXPECT_EQ(lit.at(620, 420), 0xFFAA0000u) << "only the pointed button is lit";
+  const Pixel inside = lit.at(620, 480), rim = lit.at(600, 460);
+  EXPECT_GT(inside >> 16 & 0xFF, 0xAAu);
+  EXPECT_NE(rim, inside);
+  EXPECT_EQ(lit.at(620, 455), kCanvas);
+  EXPECT_EQ(canvas_.px, canvasBefore.px);
+  EXPECT_EQ(face_.at(20, 20), 0xFFAA0000u);
+  const Surface& unlit = picture.compose(canvas_, layout_);
+  EXPECT_EQ(unlit.at(620, 480), 0xFFAA0000u) << "the light goes with the pointer";
+}
+
 TEST_F(WindowPictureTest, CanvasCoversTheLabelsAtTheTop) {
   layout_.backY = 0;
   layout_.LABEL1.visible = true;

@@ -81,9 +81,9 @@ async function settingsSurviveReload(t) {
   await t.waitForState(page, (s) => s.MenuShown === 1, 'the menu shows');
   await press(page, 'KeyO');
   await t.waitForState(page, (s) => s.screen === 'options', 'O opens the options on the title');
-  // Music 25 -> 30, mute on, plane 1 fires with K (the tenth row).
+  // Music 25 -> 30, mute on, plane 1 fires with K (the twelfth row).
   await press(page, 'ArrowRight', 'ArrowDown', 'ArrowDown', 'Enter');
-  await press(page, ...Array(7).fill('ArrowDown'), 'Enter', 'KeyK', 'Backspace');
+  await press(page, ...Array(9).fill('ArrowDown'), 'Enter', 'KeyK', 'Backspace');
   await t.waitForState(page, (s) => s.screen === 'title', 'Backspace leaves the options');
   const text = await kept(page);
   t.check(/music-volume = 30/.test(text) && /mute = yes/.test(text) && /p1-fire = 14/.test(text),

@@ -98,7 +98,7 @@ cat >"$out/options.script" <<'SCRIPT'
 321 release p
 340 hold o
 341 release o
-344 click 200 273
+344 click 200 304
 346 keypress 44
 362 click 200 535
 380 hold p
