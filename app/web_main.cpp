@@ -118,6 +118,19 @@ void onAnimationFrame() {
   w.display.present();
 }
 
+// Start-up of a game on the page's services: false, said on the console,
+// when a picture cannot be loaded.
+bool startUp(Game& g) {
+  try {
+    createForm1(g);
+    Form1Load(g);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skyrend: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
 std::optional<Replay> readReplayFile(const std::string& file) {
   try {
     return openReplay(file);
@@ -182,13 +195,7 @@ EMSCRIPTEN_KEEPALIVE int skyrend_restart() {
   w.liveInput.releaseAll();
   w.game = std::make_unique<Game>(*w.platform, timeOfDaySeed());
   w.game->comforts = w.comforts.get();
-  try {
-    createForm1(*w.game);
-    Form1Load(*w.game);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "skyrend: %s\n", e.what());
-    return 0;
-  }
+  if (!startUp(*w.game)) return 0;
   w.lastFrameMs = -1;
   w.bankedMs = 0;
   if (!w.manual) emscripten_set_main_loop(onAnimationFrame, 0, 0);
@@ -271,13 +278,7 @@ int main(int argc, char** argv) {
     w.comforts = std::make_unique<WebComforts>(w.liveInput, w.sound);
     w.game->comforts = w.comforts.get();
   }
-  try {
-    createForm1(*w.game);
-    Form1Load(*w.game);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "skyrend: %s\n", e.what());
-    return 1;
-  }
+  if (!startUp(*w.game)) return 1;
   if (!w.manual) emscripten_set_main_loop(onAnimationFrame, 0, 0);
   return 0;
 }
