@@ -11,22 +11,9 @@ game=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
 
-fail() { echo "window matches shots: $*" >&2; exit 1; }
-
-for n in $(seq 141 190); do
-  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
-done
-[ -n "${disp:-}" ] || fail "no free X display"
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "window matches shots" "$out" 141 190
 trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
-export DISPLAY=$disp SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-# The X client libraries keep a few allocations to the end of the process;
-# the game's own memory is leak-checked by the headless tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-for _ in $(seq 150); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
 # Through the title, the key help, play, the pause and the options (the
 # music turned up, then "back" clicked with the mouse) to the victory.

@@ -9,16 +9,8 @@ game=$1
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
 
-fail() { echo "window test: $*" >&2; exit 1; }
-
-# A free display number.
-for n in $(seq 91 140); do
-  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
-done
-[ -n "${disp:-}" ] || fail "no free X display"
-
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "window test" "$out" 91 140
 game_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
@@ -26,15 +18,6 @@ cleanup() {
   wait 2>/dev/null
 }
 trap cleanup EXIT
-export DISPLAY=$disp SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-# The X and D-Bus client libraries keep a few allocations to the end of the
-# process, some in driver modules already unloaded by then; the game's own
-# memory is leak-checked by the headless tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
 "$game" --windowed --seed 7 >"$out/game.log" 2>&1 &
 game_pid=$!
