@@ -255,10 +255,13 @@ void leaveOptions(Game& g) {
 void optionsStep(Game& g) {
   if (endOnEscOrClose(g)) return;
   Presses p = readPresses(g);
-  clickedRow(g, p);
   const int key = g.platform.events.takeKeyPress();
   if (g.options.binding) {
-    if (p.back) {
+    // Waiting for the chosen row's key: a click anywhere gives up waiting,
+    // as Backspace does, and chooses no other row, so a key can only ever
+    // land on a key's row.
+    int x = 0, y = 0;
+    if (p.back || g.platform.events.takeClick(x, y)) {
       g.options.binding = false;
     } else if (key) {
       Settings s = g.comforts->settings();
@@ -269,6 +272,7 @@ void optionsStep(Game& g) {
     draw(g);
     return;
   }
+  clickedRow(g, p);
   if (p.up) g.options.row = (g.options.row + kRows - 1) % kRows;
   if (p.down) g.options.row = (g.options.row + 1) % kRows;
   if ((p.left || p.right) && g.options.row != kBackRow) {

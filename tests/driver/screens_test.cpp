@@ -98,6 +98,25 @@ TEST(Screens, TheOptionsPutBackThePictureCaptionsAndButtonsTheyCovered) {
   }
 }
 
+// Waiting for a key to bind, a click elsewhere gives up waiting: the key
+// pressed next lands nowhere, least of all in a setting that is no key
+// (the soak found a key code in the captions setting).
+TEST(Screens, AClickWhileWaitingForAKeyGivesUpTheWait) {
+  TestGame t;
+  onTheTitle(t);
+  tap(t, vk::O);
+  const Settings before = t.g.comforts->settings();
+  t.events.clickAt(200, 282);  // player 1's "up": waits for a key
+  t.frame();
+  ASSERT_TRUE(t.g.options.binding);
+  t.events.clickAt(200, 259);  // the captions' row
+  t.frame();
+  EXPECT_FALSE(t.g.options.binding);
+  t.events.pressKey(88);
+  t.frame();
+  EXPECT_EQ(t.g.comforts->settings(), before);
+}
+
 TEST(Screens, EscOrACloseRequestEndsTheProgramFromEveryScreen) {
   const std::vector<int> reach[] = {{}, {vk::O}, {}, {vk::P}, {vk::P, vk::O}};
   for (int i = 0; i < 5; ++i) {
