@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "app/net_lobby.h"
 #include "app/online_headless.h"
 #include "app/online_window.h"
 #include "app/options.h"
@@ -21,6 +23,7 @@
 #include "app/window_replay.h"
 #include "driver/driver.h"
 #include "services/data_path.h"
+#include "services/enet/enet_transport.h"
 #include "services/picture_decoder.h"
 #include "services/sdl/mixer_sound.h"
 #include "services/sdl/sdl_platform.h"
@@ -192,6 +195,38 @@ int recordInWindow(const Options& options, std::uint64_t seed) {
   return 1;
 }
 
+NetLobby windowLobby(const Options& options, std::uint64_t seed) {
+  NetLobbySettings s;
+  s.version = SKYREND_VERSION;
+  s.seed = seed;
+  s.tickBase = options.tickBase;
+  return NetLobby(
+      s, [] { return std::make_unique<EnetTransport>(); }, monotonicMs, localAddresses);
+}
+
+// The game as a player starts it: the title, and from it the online screen.
+// When the online screen has found a partner the local game hands the
+// window to the online game; after it, a new title.
+int playWithTheOnlineScreen(const Options& options, std::uint64_t seed) {
+  WindowServices sv(readSettings(options), true);
+  const WindowParts parts{sv.keys,    sv.events,   sv.pacer,   sv.sound,
+                          sv.display, sv.pictures, sv.comforts};
+  NetLobby lobby = windowLobby(options, seed);
+  for (;;) {
+    Platform platform{sv.keys, sv.clock, sv.sound, sv.display, sv.events, sv.pacer, sv.pictures};
+    Game game(platform, seed);
+    game.comforts = &sv.comforts;
+    game.lobby = &lobby;
+    playGame(game);
+    if (!lobby.begun()) return 0;
+    const OnlineEnd end = playOnlineInWindow(lobby.transport(), lobby.greeting(), options, parts);
+    lobby.reset();
+    if (end.windowClosed) return 0;
+    if (!end.message.empty()) showSessionEnd(parts, end.message);
+    seed = timeOfDaySeed();
+  }
+}
+
 int runInWindow(const Options& options) {
   if (!options.replay.empty()) return replayInWindow(options);
   if (options.online()) {
@@ -202,11 +237,7 @@ int runInWindow(const Options& options) {
   }
   const std::uint64_t seed = options.seed.value_or(timeOfDaySeed());
   if (!options.record.empty()) return recordInWindow(options, seed);
-  WindowServices sv(readSettings(options), true);
-  Platform platform{sv.keys, sv.clock, sv.sound, sv.display, sv.events, sv.pacer, sv.pictures};
-  Game game(platform, seed);
-  game.comforts = &sv.comforts;
-  return playGame(game);
+  return playWithTheOnlineScreen(options, seed);
 }
 
 }  // namespace

@@ -14,12 +14,17 @@ namespace {
 using Steady = std::chrono::steady_clock;
 // How long a side waits for its partner to come.
 constexpr std::chrono::seconds kWaitForPartner{60};
+}  // namespace
 
 std::string playerName(bool hosting) {
   const char* user = std::getenv("USER");
   return user != nullptr && *user != '\0' ? user : hosting ? "host" : "joiner";
 }
-}  // namespace
+
+std::uint32_t newSessionNumber() {
+  std::random_device entropy;
+  return entropy() | 1u;
+}
 
 std::uint32_t monotonicMs() {
   return std::uint32_t(
@@ -43,10 +48,10 @@ Greeting greetPartner(Transport& transport, const Options& options, const std::s
   settings.hosting = options.hostPort.has_value();
   settings.version = version;
   settings.name = playerName(settings.hosting);
-  std::random_device entropy;
-  settings.session = entropy() | 1u;  // never 0, the number of no session
+  settings.session = newSessionNumber();
   settings.seed = options.seed.value_or(0);
   settings.inputDelay = options.netDelay;
+  settings.tickBase = options.tickBase;
   online::Handshake handshake(transport, settings);
   using Stage = online::Handshake::Stage;
   const Steady::time_point until = Steady::now() + kWaitForPartner;
@@ -57,7 +62,12 @@ Greeting greetPartner(Transport& transport, const Options& options, const std::s
         handshake.ready();
         break;
       case Stage::Started:
-        return {true, handshake.seed(), handshake.inputDelay(), handshake.session()};
+        return {true,
+                settings.hosting,
+                handshake.seed(),
+                handshake.inputDelay(),
+                handshake.session(),
+                handshake.tickBase()};
       case Stage::Refused:
         sayOnline(handshake.refusal());
         return {};
@@ -76,32 +86,37 @@ Greeting greetPartner(Transport& transport, const Options& options, const std::s
   return {};
 }
 
-online::SessionSettings sessionSettings(const Options& options, const Greeting& greeting) {
+online::SessionSettings sessionSettings(const Options& options, const Greeting& greeting,
+                                        int timeoutSeconds) {
   online::SessionSettings s;
-  s.localPlayer = options.hostPort ? 0 : 1;
+  s.localPlayer = greeting.hosting ? 0 : 1;
   s.inputDelay = greeting.inputDelay;
-  s.goneMs = options.netTimeoutMs;
+  s.goneMs = options.netTimeoutMs.value_or(std::uint32_t(timeoutSeconds) * 1000);
   s.session = greeting.session;
   return s;
 }
 
-int reportSessionEnd(const online::RollbackSession& session) {
+SessionEnd sessionEnd(const online::RollbackSession& session) {
   switch (session.state()) {
     case online::SessionState::Desynced:
-      sayOnline("the two games differ after step " + std::to_string(session.desyncStep() - 1));
-      return kExitDesync;
+      return {kExitDesync,
+              "the two games differ after step " + std::to_string(session.desyncStep() - 1)};
     case online::SessionState::PartnerLeft:
-      sayOnline("the partner left the game");
-      return kExitLost;
+      return {kExitLost, "the partner left the game"};
     case online::SessionState::Left:
-      return 0;
+      return {0, ""};
     case online::SessionState::Gone:
     case online::SessionState::Running:
       break;
   }
-  sayOnline("the partner has been silent for " + std::to_string(session.settings().goneMs / 1000) +
-            " s: the game ends");
-  return kExitLost;
+  return {kExitLost, "the partner has been silent for " +
+                         std::to_string(session.settings().goneMs / 1000) + " s: the game ends"};
+}
+
+int reportSessionEnd(const online::RollbackSession& session) {
+  const SessionEnd end = sessionEnd(session);
+  if (!end.message.empty()) sayOnline(end.message);
+  return end.code;
 }
 
 }  // namespace skyrend

@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "online/rollback_session.h"
+#include "services/settings.h"
 #include "services/transport.h"
 
 namespace skyrend {
@@ -14,6 +15,11 @@ namespace skyrend {
 constexpr int kExitNoNetwork = 1;
 constexpr int kExitLost = 3;
 constexpr int kExitDesync = 4;
+
+// This player's name as the partner sees it: the login name.
+std::string playerName(bool hosting);
+// A new session's number: random, never 0 (the number of no session).
+std::uint32_t newSessionNumber();
 
 // The milliseconds of the monotonic clock, as the session takes them.
 std::uint32_t monotonicMs();
@@ -24,9 +30,11 @@ bool openLink(Transport& transport, const Options& options);
 
 struct Greeting {
   bool started = false;
+  bool hosting = false;  // this side hosts and flies plane 1
   std::uint64_t seed = 0;
   int inputDelay = 2;
   std::uint32_t session = 0;
+  std::uint32_t tickBase = 0;  // the host's: both games read the same clock
 };
 
 // Greets the partner until the game starts, a refusal or a loss (said on
@@ -34,10 +42,19 @@ struct Greeting {
 Greeting greetPartner(Transport& transport, const Options& options, const std::string& version,
                       const std::function<bool()>& keepWaiting);
 
-online::SessionSettings sessionSettings(const Options& options, const Greeting& greeting);
+// `timeoutSeconds` is the settings' silence limit, when the command line
+// gives none.
+online::SessionSettings sessionSettings(const Options& options, const Greeting& greeting,
+                                        int timeoutSeconds = OnlineSettings{}.timeoutSeconds);
 
-// Says on stderr how the session ended and returns the exit code. The
-// session counts states before a step, the runner's files after one.
+struct SessionEnd {
+  int code = 0;
+  std::string message;  // empty when this side left
+};
+// How the session ended, as an exit code and a sentence. The session
+// counts states before a step, the runner's files after one.
+SessionEnd sessionEnd(const online::RollbackSession& session);
+// Says on stderr how the session ended and returns the exit code.
 int reportSessionEnd(const online::RollbackSession& session);
 
 }  // namespace skyrend

@@ -112,7 +112,7 @@ class OnlineSide {
   OnlineSide(Transport& transport, const Options& options, const Greeting& greeting,
              LocalScript& script, const std::filesystem::path& dataDir)
       : script_(script),
-        ahead_(greeting.seed, options.tickBase, dataDir),
+        ahead_(greeting.seed, greeting.tickBase, dataDir),
         session_(transport, sessionSettings(options, greeting)) {}
 
   // One round: what arrived, this side's next step if the window allows,
@@ -210,6 +210,7 @@ int runOnlineHeadless(const Options& options, const std::vector<ScriptAction>& s
   OnlineSide side(transport, options, greeting, local, dataDir);
   Options confirmedRun = options;
   confirmedRun.seed = greeting.seed;
+  confirmedRun.tickBase = greeting.tickBase;
   HeadlessRunner runner(confirmedRun, {}, dataDir);
   int exitCode = 0;
   AgreedStates agreed(side.hashEvery());
@@ -218,13 +219,14 @@ int runOnlineHeadless(const Options& options, const std::vector<ScriptAction>& s
   runner.beforeStep = [&](Game& g, long step) {
     if (!side.waitForConfirmed(step)) {
       exitCode = side.reportEnd();
-      if (exitCode == kExitDesync) agreed.write(g, side.desyncStep(), options.tickBase, agreedFile);
+      if (exitCode == kExitDesync)
+        agreed.write(g, side.desyncStep(), greeting.tickBase, agreedFile);
       runner.stop();
       return;
     }
     agreed.keep(g, step);
     local.applySets(g, step);
-    runner.clock().set(stepTime(options.tickBase, step));
+    runner.clock().set(stepTime(greeting.tickBase, step));
     applyInputs(side.confirmed(step), runner.keys(), runner.events());
   };
   runner.run();

@@ -22,6 +22,7 @@ namespace {
 using namespace online;
 
 constexpr std::uint32_t kCatchUpMs = 1000;
+constexpr std::uint32_t kEndNoticeMs = 4000;
 
 // The online loop keeps the pace itself, with the game's time stretched to
 // even out the two machines.
@@ -73,14 +74,20 @@ class LocalInput {
   explicit LocalInput(const WindowParts& parts) : parts_(parts) {}
   Input read(const WindowLayout& layout) {
     parts_.events.processPending(
-        layout, [&](Button b) { once_ |= clickBit(b); }, [&] { once_ |= bits::Escape; });
+        layout, [&](Button b) { once_ |= clickBit(b); },
+        [&] {
+          once_ |= bits::Escape;
+          closed_ = true;
+        });
     return Input(inputFromKeys(parts_.keys) | once_);
   }
   void played() { once_ = 0; }
+  bool windowClosed() const { return closed_; }
 
  private:
   const WindowParts& parts_;
   Input once_ = 0;
+  bool closed_ = false;
 };
 
 // Captions stand where their text begins: one is centred on the canvas by
@@ -205,15 +212,38 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
   const Greeting greeting =
       greetPartner(transport, options, version, [&] { return waiting.frame(); });
   if (!greeting.started) return kExitLost;
+  const OnlineEnd end = playOnlineInWindow(transport, greeting, options, parts);
+  parts.display.RestoreDisplayMode();
+  return end.code;
+}
 
-  WindowGame side(parts, greeting.seed, options.tickBase);
+void showSessionEnd(const WindowParts& parts, const std::string& message) {
+  WindowLayout layout;
+  layout.overlay = notice({message, "Esc / Enter"});
+  const Surface canvas(kCanvasW, kCanvasH, rgbPixel(0, 0, 0));
+  const std::uint32_t until = monotonicMs() + kEndNoticeMs;
+  bool dismissed = false;
+  while (!dismissed && std::int32_t(until - monotonicMs()) > 0) {
+    parts.events.processPending(
+        layout, [](Button) {}, [&] { dismissed = true; });
+    dismissed = dismissed || parts.keys.held(vk::Escape) || parts.keys.held(vk::Enter);
+    parts.display.show(canvas, layout);
+    parts.pacer.pace();
+  }
+}
+
+OnlineEnd playOnlineInWindow(Transport& transport, const Greeting& greeting, const Options& options,
+                             const WindowParts& parts) {
+  WindowGame side(parts, greeting.seed, greeting.tickBase);
   Game& game = side.game;
-  RollbackSession session(transport, sessionSettings(options, greeting));
+  RollbackSession session(
+      transport,
+      sessionSettings(options, greeting, parts.comforts.settings().online.timeoutSeconds));
   // What the window shows: the game's own layout, and the notice of a
   // silent partner over it (never in the game's state, which both share).
   std::optional<ConfirmedRecording> recording;
   if (!options.record.empty()) {
-    recording.emplace(options.record, greeting.seed, options.tickBase);
+    recording.emplace(options.record, greeting.seed, greeting.tickBase);
     if (!recording->open()) sayOnline("cannot write the replay " + options.record);
   }
   // Steps after the one the game ended in (as far as it is known) are
@@ -242,8 +272,7 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
     if (game.ended && (session.confirmedInputs() >= session.currentStep() || !session.running())) {
       record();
       letPartnerCatchUp(session, side.online);
-      parts.display.RestoreDisplayMode();
-      return finishRecording(0);
+      return {finishRecording(0), localInput.windowClosed(), ""};
     }
     if (!session.running()) break;
     record();
@@ -255,8 +284,9 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
     parts.pacer.pace();
   }
   record();
-  parts.display.RestoreDisplayMode();
-  return finishRecording(reportSessionEnd(session));
+  const SessionEnd end = sessionEnd(session);
+  if (!end.message.empty()) sayOnline(end.message);
+  return {finishRecording(end.code), localInput.windowClosed(), end.message};
 }
 
 }  // namespace skyrend

@@ -6,6 +6,7 @@
 // local plane with player 1's keys and bindings.
 #include <string>
 
+#include "app/online_common.h"
 #include "app/options.h"
 #include "services/comforts.h"
 #include "services/platform.h"
@@ -27,5 +28,21 @@ struct WindowParts {
 // side), 1 the network could not be opened, 3 the partner was lost or
 // refused, 4 the two games differ.
 int runOnlineInWindow(const Options& options, WindowParts parts, const std::string& version);
+
+struct OnlineEnd {
+  int code = 0;               // as the exit codes above
+  bool windowClosed = false;  // by this side's player
+  std::string message;        // why it ended, when the partner was lost or differed
+};
+
+// Plays an online game that has begun on `transport`, in the window, which
+// it leaves up. The partner's silence ends it after the settings' timeout
+// unless the command line gives another.
+OnlineEnd playOnlineInWindow(Transport& transport, const Greeting& greeting, const Options& options,
+                             const WindowParts& parts);
+
+// Says over a dark window why an online game ended, for a few seconds or
+// until Esc or Enter.
+void showSessionEnd(const WindowParts& parts, const std::string& message);
 
 }  // namespace skyrend

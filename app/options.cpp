@@ -63,6 +63,8 @@ StepFile parseStepFile(const std::string& option, const std::string& text) {
           text.substr(colon + 1)};
 }
 
+}  // namespace
+
 // HOST, HOST:PORT, or [IPv6]:PORT.
 void parseJoin(const std::string& text, Options& o) {
   std::string host = text;
@@ -77,8 +79,6 @@ void parseJoin(const std::string& text, Options& o) {
   if (host.empty()) throw UsageError("--join takes HOST[:PORT], not '" + text + "'");
   o.joinHost = host;
 }
-
-}  // namespace
 
 bool shotWanted(const Options& o, long step) {
   for (const StepFile& s : o.shots) {

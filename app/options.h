@@ -34,8 +34,9 @@ struct Options {
   std::optional<std::uint16_t> hostPort;
   std::string joinHost;
   std::uint16_t joinPort = 7777;
-  int netDelay = 2;                    // input delay in steps
-  std::uint32_t netTimeoutMs = 10000;  // a silent partner is gone after this
+  int netDelay = 2;  // input delay in steps
+  // A silent partner is gone after this; else the settings say.
+  std::optional<std::uint32_t> netTimeoutMs;
   bool online() const { return hostPort.has_value() || !joinHost.empty(); }
 };
 
@@ -44,6 +45,10 @@ constexpr std::uint16_t kDefaultPort = 7777;
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Sets joinHost and joinPort from HOST, HOST:PORT or [IPv6]:PORT; throws
+// UsageError when it is none of them.
+void parseJoin(const std::string& text, Options& o);
 
 // Whether a shot is asked for after `step`.
 bool shotWanted(const Options& o, long step);

@@ -202,10 +202,8 @@ ReplayWriter::ReplayWriter(std::ostream& out, std::uint64_t seed, std::uint32_t 
     : out_(out) {
   errno = 0;
   out_ << kMagic << ' ' << kGameVersion << "\nseed " << seed << "\ntick-base " << tickBase << '\n';
-  std::istringstream lines(formatSettings(settings));
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '#') out_ << kSettingPrefix << line << '\n';
-  }
+  std::istringstream lines(formatGameSettings(settings));
+  for (std::string line; std::getline(lines, line);) out_ << kSettingPrefix << line << '\n';
   check();
 }
 

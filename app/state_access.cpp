@@ -283,6 +283,8 @@ const char* screenName(Screen s) {
       return "paused";
     case Screen::Options:
       return "options";
+    case Screen::Online:
+      return "online";
   }
   return "title";
 }

@@ -38,11 +38,7 @@ struct Presses {
   bool up = false, down = false, left = false, right = false, choose = false, back = false;
 };
 
-bool pressed(Game& g, int key) {
-  const bool held = g.keyHeld(key);
-  const bool was = std::exchange(g.options.held[std::size_t(key)], held);
-  return held && !was;
-}
+bool pressed(Game& g, int key) { return newlyPressed(g, g.options.held, key); }
 
 // Reads every one of the keys, so that none keeps a stale state, and says
 // whether any of them was pressed.
@@ -161,7 +157,7 @@ void addUnwritableNotice(Game& g) {
 // The picture the panel is drawn over: the screen below as it looks without
 // captions of its own (a pause's frame undimmed).
 const Surface& backdrop(const Game& g) {
-  return g.screens.below() == Screen::Paused ? g.pause.frozen : g.options.covered;
+  return g.screens.below() == Screen::Paused ? g.pause.frozen : g.options.covered.picture;
 }
 
 void draw(Game& g) {
@@ -236,20 +232,14 @@ void enterOptions(Game& g) {
   latchHeld(g);
   g.platform.events.takeKeyPress();
   freezeClock(g);
-  g.options.covered = g.BACK;
-  g.options.coveredOverlay = g.form.overlay;
-  g.options.buttonsShown = g.form.CM1.visible;
-  g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = false;
+  coverScreen(g, g.options.covered);
   draw(g);
 }
 
 void leaveOptions(Game& g) {
   g.options.shade = Surface();
   thawClock(g);
-  g.BACK = g.options.covered;
-  g.options.covered = Surface();
-  g.form.overlay = g.options.coveredOverlay;
-  g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = g.options.buttonsShown;
+  uncoverScreen(g, g.options.covered);
 }
 
 void optionsStep(Game& g) {

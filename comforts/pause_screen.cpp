@@ -76,6 +76,26 @@ void thawClock(Game& g) {
   if (--g.pause.stops == 0) g.pause.behindMs += g.platform.clock.GetTickCount() - g.pause.since;
 }
 
+void coverScreen(Game& g, CoveredScreen& covered) {
+  covered.picture = g.BACK;
+  covered.overlay = g.form.overlay;
+  covered.buttonsShown = g.form.CM1.visible;
+  g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = false;
+}
+
+void uncoverScreen(Game& g, CoveredScreen& covered) {
+  g.BACK = covered.picture;
+  covered.picture = Surface();
+  g.form.overlay = covered.overlay;
+  g.form.CM1.visible = g.form.CM2.visible = g.form.CM3.visible = covered.buttonsShown;
+}
+
+bool newlyPressed(Game& g, std::array<bool, 256>& held, int key) {
+  const bool down = g.keyHeld(key);
+  const bool was = std::exchange(held[std::size_t(key)], down);
+  return down && !was;
+}
+
 void enterPause(Game& g) {
   freezeClock(g);
   g.pause.frozen = g.BACK;

@@ -1,6 +1,7 @@
 #pragma once
 // The pause screen over play: no frame of play runs and the game's clock
 // stands still; the last frame stays on screen, dimmed, with how to go on.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,15 @@ bool optionsAsked(Game& g);
 // passed between them.
 void freezeClock(Game& g);
 void thawClock(Game& g);
+
+// An overlay takes the picture, captions and buttons of the screen it comes
+// over, hiding the buttons, and puts them back when it leaves.
+void coverScreen(Game& g, CoveredScreen& covered);
+void uncoverScreen(Game& g, CoveredScreen& covered);
+
+// A key of a screen's own went down since that screen last looked; `held`
+// remembers each key's state there.
+bool newlyPressed(Game& g, std::array<bool, 256>& held, int key);
 
 void enterPause(Game& g);
 void pauseStep(Game& g);

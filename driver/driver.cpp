@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include "comforts/online_screen.h"
 #include "comforts/options_screen.h"
 #include "comforts/pause_screen.h"
 #include "driver/game_loop.h"
@@ -15,9 +16,15 @@ void noWork(Game&) {}
 
 void titleStep(Game& g) {
   // The options open over the menu, before this tick could change it.
-  if (g.tickerEnabled && g.MenuShown == 1 && g.TitleMode != 1 && optionsAsked(g)) {
-    g.screens.push(Screen::Options);
-    return;
+  if (g.tickerEnabled && g.MenuShown == 1 && g.TitleMode != 1) {
+    if (optionsAsked(g)) {
+      g.screens.push(Screen::Options);
+      return;
+    }
+    if (onlineAsked(g)) {
+      g.screens.push(Screen::Online);
+      return;
+    }
   }
   if (g.tickerEnabled) TimerTick(g);
 }
@@ -51,6 +58,8 @@ ScreenFunctions functionsOf(Screen s) {
       return {enterPause, pauseStep, leavePause};
     case Screen::Options:
       return {enterOptions, optionsStep, leaveOptions};
+    case Screen::Online:
+      return {enterOnline, onlineStep, leaveOnline};
     case Screen::Victory:
       return {enterVictory, victoryStep, noWork};
     case Screen::GameOver:

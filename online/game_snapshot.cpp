@@ -26,8 +26,8 @@ void saveGame(const Game& g, GameSnapshot& out) {
   out.optionsRow = g.options.row;
   out.optionsBinding = g.options.binding;
   out.optionsHeld = g.options.held;
-  out.optionsButtonsShown = g.options.buttonsShown;
-  out.optionsCoveredOverlay = g.options.coveredOverlay;
+  out.optionsButtonsShown = g.options.covered.buttonsShown;
+  out.optionsCoveredOverlay = g.options.covered.overlay;
   out.form = g.form;
 }
 
@@ -54,8 +54,8 @@ void loadGame(Game& g, const GameSnapshot& in) {
   g.options.row = in.optionsRow;
   g.options.binding = in.optionsBinding;
   g.options.held = in.optionsHeld;
-  g.options.buttonsShown = in.optionsButtonsShown;
-  g.options.coveredOverlay = in.optionsCoveredOverlay;
+  g.options.covered.buttonsShown = in.optionsButtonsShown;
+  g.options.covered.overlay = in.optionsCoveredOverlay;
   g.form = in.form;
 }
 

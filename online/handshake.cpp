@@ -49,6 +49,7 @@ void Handshake::handle(const Packet& packet) {
     startIfBothReady();
   } else if (const auto* start = std::get_if<Start>(&packet.message); start && !settings_.hosting) {
     settings_.seed = start->seed;
+    settings_.tickBase = start->tickBase;
     settings_.inputDelay = std::min<int>(start->inputDelay, 6);
     stage_ = Stage::Started;
   } else if (std::holds_alternative<Bye>(packet.message)) {
@@ -67,8 +68,9 @@ void Handshake::greeted(const Hello& hello) {
   stage_ = Stage::Greeted;
 }
 
-void Handshake::ready() {
+void Handshake::ready(int inputDelay) {
   if (stage_ != Stage::Greeted || readySent_) return;
+  settings_.inputDelay = inputDelay;
   send(Ready{std::uint8_t(std::clamp(settings_.inputDelay, 0, 6))});
   readySent_ = true;
   startIfBothReady();
@@ -79,7 +81,7 @@ void Handshake::ready() {
 void Handshake::startIfBothReady() {
   if (!settings_.hosting || !readySent_ || !partnerReady_) return;
   settings_.inputDelay = std::clamp(std::max(settings_.inputDelay, partnerDelay_), 0, 6);
-  send(Start{settings_.seed, std::uint8_t(settings_.inputDelay)});
+  send(Start{settings_.seed, std::uint8_t(settings_.inputDelay), settings_.tickBase});
   stage_ = Stage::Started;
 }
 

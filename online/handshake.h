@@ -19,6 +19,7 @@ struct HandshakeSettings {
   std::uint32_t session = 0;  // the host's number for this session (not 0)
   std::uint64_t seed = 0;     // the host's seed
   int inputDelay = 2;
+  std::uint32_t tickBase = 0;  // the host's clock at step 0
 };
 
 class Handshake {
@@ -33,16 +34,19 @@ class Handshake {
 
   Handshake(Transport& transport, HandshakeSettings settings);
   void poll();
-  // The local player is ready to begin.
-  void ready();
+  // The local player is ready to begin, asking for this input delay.
+  void ready(int inputDelay);
+  void ready() { ready(settings_.inputDelay); }
   // The local player leaves (Esc): the partner is told at once.
   void leave();
 
   Stage stage() const { return stage_; }
   const std::string& partnerName() const { return partnerName_; }
+  bool readySent() const { return readySent_; }
   const std::string& refusal() const { return refusal_; }
   std::uint32_t session() const { return settings_.session; }
   std::uint64_t seed() const { return settings_.seed; }
+  std::uint32_t tickBase() const { return settings_.tickBase; }
   int inputDelay() const { return settings_.inputDelay; }
 
  private:

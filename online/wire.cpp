@@ -36,6 +36,7 @@ class Writer {
   void operator()(const Start& m) {
     u64(m.seed);
     u8(m.inputDelay);
+    u32(m.tickBase);
   }
   void operator()(const Pause& m) {
     u8(m.player);
@@ -132,6 +133,7 @@ std::optional<Message> readBody(std::uint8_t kind, Reader& r) {
       Start m;
       m.seed = r.u64();
       m.inputDelay = r.u8();
+      m.tickBase = r.u32();
       return m;
     }
     case 4: {

@@ -36,6 +36,7 @@ struct Ready {
 struct Start {
   std::uint64_t seed = 0;
   std::uint8_t inputDelay = 2;
+  std::uint32_t tickBase = 0;  // the host's clock at step 0: the rules read it
 };
 struct Pause {
   std::uint8_t player = 0;  // 0 the host, 1 the joiner

@@ -27,6 +27,7 @@ constexpr FixedKey kFixedKeys[] = {
     {vk::P, usage::P, 0, true},
     {vk::Pause, usage::Pause, 0, true},
     {vk::O, usage::O, 0, true},
+    {vk::N, usage::N, 0, true},
     {vk::Enter, usage::Enter, usage::NumpadEnter, true},
     {vk::Back, usage::Backspace, 0, true},
 };
@@ -85,6 +86,8 @@ bool padHolds(const PadState& pad, int player, int virtualKey) {
       return pad[PadButton::Back];
     case vk::O:
       return pad[PadButton::North];
+    case vk::N:
+      return pad.shoulder;
     case vk::Escape:
       return pad.backHeldLong;
     default:
@@ -94,8 +97,8 @@ bool padHolds(const PadState& pad, int player, int virtualKey) {
 
 bool padInUse(const PadState& pad) {
   return std::any_of(pad.buttons.begin(), pad.buttons.end(), [](bool b) { return b; }) ||
-         std::abs(pad.leftX) > kStickDeadZone || std::abs(pad.leftY) > kStickDeadZone ||
-         pad.rightTrigger > kTriggerFires;
+         pad.shoulder || std::abs(pad.leftX) > kStickDeadZone ||
+         std::abs(pad.leftY) > kStickDeadZone || pad.rightTrigger > kTriggerFires;
 }
 
 }  // namespace skyrend

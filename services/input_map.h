@@ -12,6 +12,7 @@ namespace skyrend {
 
 // Physical keys the game knows without a binding, by USB usage number.
 namespace usage {
+constexpr int N = 17;
 constexpr int O = 18;
 constexpr int P = 19;
 constexpr int Digit1 = 30;
@@ -52,6 +53,7 @@ struct PadState {
   // trigger 0..32767).
   int leftX = 0, leftY = 0, rightTrigger = 0;
   bool backHeldLong = false;  // Back held for kPadQuitHoldMs or more
+  bool shoulder = false;      // either shoulder button: the online screen
   bool operator[](PadButton b) const { return buttons[std::size_t(b)]; }
   bool& operator[](PadButton b) { return buttons[std::size_t(b)]; }
 };
@@ -64,7 +66,7 @@ constexpr std::uint32_t kPadQuitHoldMs = 1000;
 // fly (eight directions), south or west face button or the right trigger to
 // fire; Start begins a one-player game and pauses, east begins two players
 // and goes back in the options, Back shows the help and, held for a second,
-// quits; north opens the options.
+// quits; north opens the options; a shoulder opens the online screen.
 bool padHolds(const PadState& pad, int player, int virtualKey);
 
 // Whether a button is down or the stick is off its rest: a pad that has

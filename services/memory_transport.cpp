@@ -35,6 +35,9 @@ class MemoryLink::Endpoint : public Transport {
   bool connected() const override { return link_.connected_; }
   std::string peerAddress() const override { return kAddresses[1 - side_]; }
   std::uint16_t localPort() const override { return 7777; }
+  double roundTripMs() const override {
+    return link_.conditions_[0].delayMs + link_.conditions_[1].delayMs;
+  }
   void disconnect() override { link_.connected_ = false; }
 
  private:

@@ -45,6 +45,8 @@ constexpr int AutoPause = 232;
 constexpr int Enter = 13;
 constexpr int Back = 8;
 constexpr int kComfortKeys[] = {Pause, O, P, AutoPause, Enter, Back};
+// Opens the online screen from the title, where the platform can play online.
+constexpr int N = 78;
 }  // namespace vk
 
 // Key state, polled at the moment of the test.
@@ -173,6 +175,10 @@ class Events {
   // The physical key (scancode) pressed since it was last taken, or 0: the
   // options screen binds a control to it.
   virtual int takeKeyPress() { return 0; }
+  // The text typed since it was last taken, as UTF-8, while text is
+  // wanted: the online screen takes an address.
+  virtual std::string takeText() { return {}; }
+  virtual void wantText(bool wanted) { (void)wanted; }
 };
 
 // Ends every title tick, every frame of play and every iteration of an ending

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -176,6 +177,23 @@ std::string valueWord(const SettingInfo& info, int value) {
   return info.choices[0].word;
 }
 
+constexpr const char* kTimeoutName = "net-timeout";
+constexpr const char* kAddressName = "last-address";
+
+std::string applyOnlineLine(OnlineSettings& s, const std::string& name, const std::string& text) {
+  if (name == kTimeoutName) {
+    if (parseInt(text, 1, kMostTimeoutSeconds, s.timeoutSeconds)) return "";
+    return std::string(kTimeoutName) + " takes 1 to " + std::to_string(kMostTimeoutSeconds) +
+           " seconds";
+  }
+  if (name == kAddressName) {
+    if (!isKeepableAddress(text)) return std::string(kAddressName) + " is not an address";
+    s.lastAddress = text;
+    return "";
+  }
+  return "unknown setting '" + name + "'";
+}
+
 // Sets one setting from its line; the reason when it cannot.
 std::string applyLine(Settings& s, const std::string& name, const std::string& text) {
   for (const SettingInfo& info : kSettings) {
@@ -186,7 +204,7 @@ std::string applyLine(Settings& s, const std::string& name, const std::string& t
     info.set(s, value);
     return "";
   }
-  return "unknown setting '" + name + "'";
+  return applyOnlineLine(s.online, name, text);
 }
 
 // ---- files -------------------------------------------------------------------
@@ -281,6 +299,10 @@ Settings keepChanges(Settings kept, const Settings& before, const Settings& afte
   for (const SettingInfo& info : kSettings) {
     if (info.get(before) != info.get(after)) info.set(kept, info.get(after));
   }
+  if (before.online.timeoutSeconds != after.online.timeoutSeconds)
+    kept.online.timeoutSeconds = after.online.timeoutSeconds;
+  if (before.online.lastAddress != after.online.lastAddress)
+    kept.online.lastAddress = after.online.lastAddress;
   return kept;
 }
 
@@ -303,13 +325,26 @@ Settings parseSettings(const std::string& text, const std::string& fileName,
   return s;
 }
 
+std::string formatGameSettings(const Settings& s) {
+  std::string text;
+  for (const SettingInfo& info : kSettings)
+    text.append(info.name).append(" = ").append(valueWord(info, info.get(s))).append("\n");
+  return text;
+}
+
 std::string formatSettings(const Settings& s) {
   std::string text =
       "# Skyrend's settings, written by the game whenever they change.\n"
       "# Keys are physical positions (USB usage numbers): 4 is A, 82 the up arrow.\n";
-  for (const SettingInfo& info : kSettings)
-    text.append(info.name).append(" = ").append(valueWord(info, info.get(s))).append("\n");
+  text += formatGameSettings(s);
+  text.append(kTimeoutName).append(" = ").append(std::to_string(s.online.timeoutSeconds));
+  text.append("\n").append(kAddressName).append(" = ").append(s.online.lastAddress).append("\n");
   return text;
+}
+
+bool isKeepableAddress(const std::string& address) {
+  return address.size() <= kMostAddressBytes &&
+         std::all_of(address.begin(), address.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
 LoadedSettings readSettingsFile(const std::filesystem::path& file,

@@ -22,6 +22,17 @@ enum class Control { Up, Down, Left, Right, Fire };
 constexpr int kControls = 5;
 using ControlKeys = std::array<int, kControls>;
 
+// How online play finds and keeps a partner. Kept in the file like the
+// rest, but no setting of a game: no replay carries them and the options
+// screen has no row for them.
+struct OnlineSettings {
+  int timeoutSeconds = 10;  // a partner silent this long is gone
+  std::string lastAddress;  // the last host joined, as it was typed
+  bool operator==(const OnlineSettings&) const = default;
+};
+constexpr int kMostTimeoutSeconds = 3600;
+constexpr std::size_t kMostAddressBytes = 255;
+
 struct Settings {
   int musicVolume = 25;  // percent of the mixer's range; 25 is how the game always sounded
   int cueVolume = 100;
@@ -34,6 +45,7 @@ struct Settings {
   // W S A D and J.
   std::array<ControlKeys, 2> keys = {ControlKeys{82, 81, 80, 79, 224},
                                      ControlKeys{26, 22, 4, 7, 13}};
+  OnlineSettings online;
   bool operator==(const Settings&) const = default;
 };
 
@@ -92,7 +104,14 @@ Settings keepChanges(Settings kept, const Settings& before, const Settings& afte
 // default and adds one message "FILE:LINE: reason" to `problems`.
 Settings parseSettings(const std::string& text, const std::string& fileName,
                        std::vector<std::string>& problems);
+// The settings file's text: every setting, the online ones too.
 std::string formatSettings(const Settings& s);
+// The lines of the settings a game is played with, as a replay carries them.
+std::string formatGameSettings(const Settings& s);
+
+// An address as the online screen may keep it: printable, without spaces,
+// not too long.
+bool isKeepableAddress(const std::string& address);
 
 // What reading a settings file found.
 struct LoadedSettings {

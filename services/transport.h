@@ -41,6 +41,9 @@ class Transport {
   // the partner has gone, so that its last datagrams are still its own.
   virtual std::string peerAddress() const = 0;
   virtual std::uint16_t localPort() const = 0;
+  // The round trip to the partner as the link has measured it, in
+  // milliseconds; 0 until it knows.
+  virtual double roundTripMs() const { return 0; }
   // Says goodbye to the partner, after sending what is queued.
   virtual void disconnect() = 0;
 };

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/comforts.h"
+#include "services/lobby.h"
 #include "services/picture_manifest.h"
 #include "services/platform.h"
 #include "services/surface.h"
@@ -48,6 +50,29 @@ struct PauseState {
   Surface frozen;              // the last frame of play, undimmed
 };
 
+// What a screen over the title or the pause covers, put back as it was when
+// it leaves: the picture, the captions and whether the buttons showed.
+struct CoveredScreen {
+  Surface picture;
+  std::vector<LabelControl> overlay;
+  bool buttonsShown = false;
+};
+
+// The online screen: how far the player is in finding a partner.
+struct LobbyScreenState {
+  enum class Page { Choose, Address, Network };
+  Page page = Page::Choose;
+  int row = 0;          // Choose: host or join
+  std::string address;  // Address: as typed so far
+  int inputDelay = 2;
+  bool delayChosen = false;  // the player moved it, so the ping no longer does
+  bool countingDown = false;
+  std::int32_t countdownEndsAt = 0;  // the game's tick count when the game begins
+  bool leaving = false;              // Esc went down: back to the title once it is let go
+  std::array<bool, 256> held{};
+  CoveredScreen covered;
+};
+
 struct Game : GameState {
   explicit Game(Platform& p, std::uint64_t seed) : platform(p), seed(seed) {
     mciCommand.reserve(64);
@@ -77,17 +102,18 @@ struct Game : GameState {
     int row = 0;
     bool binding = false;  // waiting for the key of the chosen row
     std::array<bool, 256> held{};
-    Surface covered;
-    std::vector<LabelControl> coveredOverlay;
+    CoveredScreen covered;
     // The colour the panel is shaded with, over the part being shaded; given
     // back when the screen closes.
     Surface shade;
-    bool buttonsShown = false;
   } options;
   // Where the settings come from and go; the runner and the program put in
   // their own, tests of the rules keep this one in memory.
   MemoryComforts ownComforts;
   Comforts* comforts = &ownComforts;
+  // Where the platform plays online; none where it cannot.
+  Lobby* lobby = nullptr;
+  LobbyScreenState lobbyScreen;
 
   // The going-down animation of the game-over screen: iterations run so far,
   // and whether it still runs.

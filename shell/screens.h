@@ -11,8 +11,9 @@
 namespace skyrend {
 
 // The title, play, one of the two ending screens, or the pause and options
-// screens over them. The runner's dump reports the top.
-enum class Screen { Title, Play, Victory, GameOver, Paused, Options };
+// screens over them, or the online screen over the title. The runner's
+// dump reports the top.
+enum class Screen { Title, Play, Victory, GameOver, Paused, Options, Online };
 
 // A change of the stack asked for by a step.
 struct ScreenChange {

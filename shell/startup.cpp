@@ -173,6 +173,12 @@ void Endit(Game& g) {
   g.ended = true;
 }
 
+void handOverTheWindow(Game& g) {
+  if (g.ended) return;
+  mciSend(g, "close all");
+  g.ended = true;
+}
+
 bool endOnEscOrClose(Game& g) {
   if (g.keyHeld(vk::Escape)) {
     Endit(g);

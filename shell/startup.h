@@ -40,6 +40,9 @@ void seedFlakAndMissiles(Game& g, double missileSpanX, double missileSpanY, doub
 // step returns at once and the driver runs nothing more. Only the first call
 // does anything.
 void Endit(Game& g);
+// Ends the game as Endit does but leaves the window up: an online game
+// takes it over at once.
+void handOverTheWindow(Game& g);
 
 // On the screens that take no click (the ending screens, the pause, the
 // options): Esc, or a close request from the window, ends the program there.

@@ -151,6 +151,10 @@ std::uint16_t EnetTransport::localPort() const {
   return host_ != nullptr ? host_->address.port : 0;
 }
 
+double EnetTransport::roundTripMs() const {
+  return connected() ? double(partner_->roundTripTime) : 0;
+}
+
 void EnetTransport::disconnect() {
   if (!connected()) return;
   enet_peer_disconnect_later(partner_, 0);  // after what is queued

@@ -28,6 +28,7 @@ class EnetTransport : public Transport {
   bool connected() const override { return partner_ != nullptr && connected_; }
   std::string peerAddress() const override;
   std::uint16_t localPort() const override;
+  double roundTripMs() const override;
   void disconnect() override;
 
  private:

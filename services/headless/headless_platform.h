@@ -75,6 +75,8 @@ class ScriptedEvents : public Events {
   void pressKey(int scancode) { keyPresses_.push_back(scancode); }
   bool takeClick(int& x, int& y) override;
   int takeKeyPress() override;
+  void type(const std::string& text) { text_ += text; }
+  std::string takeText() override { return std::exchange(text_, std::string()); }
   const std::vector<Button>& pending() const { return clicks_; }
   bool closePending() const { return closeRequested_; }
   // Forgets clicks at points and key presses nobody took: a replay's step
@@ -97,6 +99,7 @@ class ScriptedEvents : public Events {
   bool closeRequested_ = false;
   std::vector<std::pair<int, int>> points_;
   std::vector<int> keyPresses_;
+  std::string text_;
 };
 
 class CallbackPacer : public Pacer {

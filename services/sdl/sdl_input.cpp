@@ -85,6 +85,10 @@ void SdlInput::handle(const SDL_Event& e) {
           e.window.event == SDL_WINDOWEVENT_MINIMIZED)
         autoPause_ = true;
       break;
+    case SDL_TEXTINPUT:
+      // Bounded: nobody types an address this long between two steps.
+      if (text_.size() < kMostText) text_ += e.text.text;
+      break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       keyPress_ = e.key.keysym.scancode;
@@ -115,6 +119,8 @@ PadState SdlInput::padState(const Pad& pad) {
       {PadButton::Left, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
       {PadButton::Right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
   for (const auto& [ours, sdl] : kButtons) s[ours] = button(c, sdl);
+  s.shoulder = button(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ||
+               button(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
   s.leftX = axis(c, SDL_CONTROLLER_AXIS_LEFTX);
   s.leftY = axis(c, SDL_CONTROLLER_AXIS_LEFTY);
   s.rightTrigger = axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);

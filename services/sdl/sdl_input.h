@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,7 @@ class SdlInput {
 
   void setKeys(const Settings& s) { keys_ = s.keys; }
   int takeKeyPress() { return std::exchange(keyPress_, 0); }
+  std::string takeText() { return std::exchange(text_, std::string()); }
   int padCount() const;
 
   // Alt+Enter and F11.
@@ -68,6 +70,8 @@ class SdlInput {
   // batch of events: a tap shorter than a step still counts once.
   std::array<bool, SDL_NUM_SCANCODES> taps_{};
   int keyPress_ = 0;
+  static constexpr std::size_t kMostText = 256;
+  std::string text_;
   bool subsystem_ = false;
 };
 

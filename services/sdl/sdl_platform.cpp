@@ -307,6 +307,16 @@ bool SdlEvents::takeClick(int& x, int& y) {
 
 int SdlEvents::takeKeyPress() { return input_ ? input_->takeKeyPress() : 0; }
 
+std::string SdlEvents::takeText() { return input_ ? input_->takeText() : std::string(); }
+
+void SdlEvents::wantText(bool wanted) {
+  if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  if (wanted)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
 // ---- pacing ----------------------------------------------------------------
 
 namespace {

@@ -124,6 +124,8 @@ class SdlEvents : public Events {
                       const std::function<void()>& onClose) override;
   bool takeClick(int& x, int& y) override;
   int takeKeyPress() override;
+  std::string takeText() override;
+  void wantText(bool wanted) override;
 
  private:
   SdlInput* input_;

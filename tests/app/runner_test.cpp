@@ -84,7 +84,7 @@ TEST(Options, OnlinePlayHostsOrJoins) {
   const Options o =
       parseOptions({"--headless", "--join", "h", "--net-delay", "0", "--net-timeout", "3"});
   EXPECT_EQ(o.netDelay, 0);
-  EXPECT_EQ(o.netTimeoutMs, 3000u);
+  EXPECT_EQ(o.netTimeoutMs, std::optional<std::uint32_t>(3000u));
 }
 
 TEST(Script, MalformedLinesAreRejectedWithTheirLineAndReason) {

@@ -56,6 +56,9 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamed) {
       {"colour = blue\n", {}, {"f.ini:1: unknown setting 'colour'"}},
       {"just words\n", {}, {"f.ini:1: expected 'name = value'"}},
       {"p1-fire = 0\np2-up = 99999\n", {}, {"f.ini:1: p1-fire", "f.ini:2: p2-up"}},
+      {"net-timeout = 0\nlast-address = two words\n",
+       {},
+       {"f.ini:1: net-timeout takes 1 to 3600", "f.ini:2: last-address is not an address"}},
       {std::string("music-volume = 6\0"
                    "0\n",
                    18),
@@ -83,6 +86,8 @@ TEST(Settings, EverySettingSurvivesItsOwnFile) {
   s.musicLoops = false;
   s.captions = Captions::Both;
   s.keys[1][int(Control::Fire)] = 44;
+  s.online.timeoutSeconds = 25;
+  s.online.lastAddress = "[::1]:7000";
   const fs::path file = freshFolder("settings-all") / "sub" / "settings.ini";
   ASSERT_TRUE(saveSettings(file, s));
   std::vector<std::string> problems;
@@ -177,7 +182,8 @@ TEST(Settings, TheDefaultsAreWrittenAsTheyAlwaysWere) {
             "music-volume = 25\ncue-volume = 100\nmute = no\nfull-screen = yes\nscaling = fit\n"
             "music = loop\ncaptions = chinese\n"
             "p1-up = 82\np1-down = 81\np1-left = 80\np1-right = 79\np1-fire = 224\n"
-            "p2-up = 26\np2-down = 22\np2-left = 4\np2-right = 7\np2-fire = 13\n");
+            "p2-up = 26\np2-down = 22\np2-left = 4\np2-right = 7\np2-fire = 13\n"
+            "net-timeout = 10\nlast-address = \n");
 }
 
 // Each setting of the table, changed alone, is written on its own line and

@@ -10,7 +10,7 @@ namespace {
 struct Lobby {
   explicit Lobby(std::string joinerVersion = "0.1", int hostDelay = 2, int joinerDelay = 4)
       : link(1, delayed(), delayed()),
-        host(link.a(), {true, "0.1", "Ann", 0x5eed, 0xfeedbeef, hostDelay}),
+        host(link.a(), {true, "0.1", "Ann", 0x5eed, 0xfeedbeef, hostDelay, 4242}),
         joiner(link.b(), {false, std::move(joinerVersion), "Bo", 0, 0, joinerDelay}) {
     std::string error;
     link.a().host(7777, error);
@@ -52,6 +52,7 @@ TEST(Handshake, GreetReadyAndStartWithTheHostsSeedAndTheLargerDelay) {
   for (const Handshake* side : {&lobby.host, &lobby.joiner}) {
     EXPECT_EQ(side->stage(), Handshake::Stage::Started);
     EXPECT_EQ(side->seed(), 0xfeedbeefu);
+    EXPECT_EQ(side->tickBase(), 4242u);
     EXPECT_EQ(side->inputDelay(), 4);
     EXPECT_EQ(side->session(), 0x5eedu);
   }

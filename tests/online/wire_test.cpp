@@ -40,7 +40,7 @@ std::vector<Packet> everyKind() {
   return {{0, Hello{"0.1", "Ann"}},
           {7, Hello{longName, longName}},
           {7, Ready{6}},
-          {7, Start{0x0123456789abcdefull, 2}},
+          {7, Start{0x0123456789abcdefull, 2, 0xfedcba98u}},
           {7, Pause{1, true}},
           {7, Bye{}},
           {7, Desync{4242}},
