@@ -179,6 +179,7 @@ struct KeyHelpWords {
   const char* quit;
   const char* pause;
   const char* options;
+  const char* online;
   const char* pad;
   const char* padPlay;
   const char* padMenu;
@@ -196,6 +197,7 @@ const KeyHelpWords kBothLanguages = {
     "退出 QUIT",
     "暂停 PAUSE",
     "选项 OPTIONS",
+    "联机 ONLINE（手柄 LB）",
     "手柄 PAD",
     "十字键/摇杆 移动 MOVE   A/X/RT 开火 FIRE",
     "Start 单人一命/暂停  B 双人一命  Back 说明  Y 选项  按住 Back 退出",
@@ -213,6 +215,7 @@ const KeyHelpWords kEnglish = {
     "QUIT",
     "PAUSE",
     "OPTIONS",
+    "ONLINE (pad LB)",
     "PAD",
     "D-pad / stick: move   A / X / RT: fire",
     "Start/B: one-life, 1/2 players  Back: help  Y: options",
@@ -266,32 +269,35 @@ Image keyHelp(const KeyHelpWords& words) {
   divider(cr, 50);
 
   // Player 1: arrows to move, Ctrl to fire; player 2: W A S D and J.
-  playerKeys(cr, 72, words.player1, 0x9ACBFF, nullptr, "Ctrl", 52, words);
+  playerKeys(cr, 68, words.player1, 0x9ACBFF, nullptr, "Ctrl", 52, words);
   const char* const wasd[4] = {"W", "A", "S", "D"};
-  playerKeys(cr, 158, words.player2, 0xF0C878, wasd, "J", 30, words);
+  playerKeys(cr, 152, words.player2, 0xF0C878, wasd, "J", 30, words);
 
   // What each way of starting gives: the keys keep no lives at all, which a
   // player must know before pressing them.
-  divider(cr, 232);
-  plainText(cr, words.starts, kCjkFont, 13, true, 30, 252, Align::Left, 0x9ACBFF);
-  buttonChip(cr, 30, 258);
-  plainText(cr, words.fullGame, kCjkFont, 12, false, 84, 273, Align::Left, 0xF0F0F0);
-  keycap(cr, 30, 284, 20, 20, "1");
-  keycap(cr, 54, 284, 20, 20, "2");
-  plainText(cr, words.oneLife, kCjkFont, 12, false, 84, 299, Align::Left, 0xFFD070);
+  divider(cr, 224);
+  plainText(cr, words.starts, kCjkFont, 13, true, 30, 241, Align::Left, 0x9ACBFF);
+  buttonChip(cr, 30, 246);
+  plainText(cr, words.fullGame, kCjkFont, 12, false, 84, 261, Align::Left, 0xF0F0F0);
+  keycap(cr, 30, 270, 20, 20, "1");
+  keycap(cr, 54, 270, 20, 20, "2");
+  plainText(cr, words.oneLife, kCjkFont, 12, false, 84, 285, Align::Left, 0xFFD070);
 
-  divider(cr, 312);
-  keycap(cr, 30, 318, 34, 20, "Esc");
-  plainText(cr, words.quit, kCjkFont, 12, false, 70, 333, Align::Left, 0xF0F0F0);
-  keycap(cr, 144, 318, 20, 20, "P");
-  plainText(cr, words.pause, kCjkFont, 12, false, 170, 333, Align::Left, 0xF0F0F0);
-  keycap(cr, 254, 318, 20, 20, "O");
-  plainText(cr, words.options, kCjkFont, 12, false, 280, 333, Align::Left, 0xF0F0F0);
+  // The comfort keys in two columns of two.
+  divider(cr, 297);
+  keycap(cr, 30, 302, 34, 20, "Esc");
+  plainText(cr, words.quit, kCjkFont, 12, false, 70, 317, Align::Left, 0xF0F0F0);
+  keycap(cr, 180, 302, 20, 20, "P");
+  plainText(cr, words.pause, kCjkFont, 12, false, 206, 317, Align::Left, 0xF0F0F0);
+  keycap(cr, 44, 325, 20, 20, "O");
+  plainText(cr, words.options, kCjkFont, 12, false, 70, 340, Align::Left, 0xF0F0F0);
+  keycap(cr, 180, 325, 20, 20, "N");
+  plainText(cr, words.online, kCjkFont, 12, false, 206, 340, Align::Left, 0xF0F0F0);
 
   // A pad drives its player the same way: the first pad player 1's.
-  plainText(cr, words.pad, kCjkFont, 12, true, 30, 352, Align::Left, 0x9ACBFF);
-  plainText(cr, words.padPlay, kCjkFont, 11, false, 90, 352, Align::Left, 0xF0F0F0);
-  plainText(cr, words.padMenu, kCjkFont, 11, false, 30, 366, Align::Left, 0xF0F0F0);
+  plainText(cr, words.pad, kCjkFont, 12, true, 30, 356, Align::Left, 0x9ACBFF);
+  plainText(cr, words.padPlay, kCjkFont, 11, false, 90, 356, Align::Left, 0xF0F0F0);
+  plainText(cr, words.padMenu, kCjkFont, 11, false, 30, 368, Align::Left, 0xF0F0F0);
   return keyedImage(cv, kWhite);
 }
 
