@@ -74,6 +74,8 @@ class LocalInput {
   Input read(const WindowLayout& layout) {
     parts_.events.processPending(
         layout, [&](Button b) { once_ |= clickBit(b); }, [&] { once_ |= bits::Escape; });
+    int x = 0, y = 0;
+    if (parts_.events.takeClick(x, y)) once_ |= bits::Again;
     return Input(inputFromKeys(parts_.keys) | once_);
   }
   void played() { once_ = 0; }
@@ -143,7 +145,7 @@ class WaitingPicture {
 class ConfirmedRecording {
  public:
   ConfirmedRecording(const std::string& file, std::uint64_t seed, std::uint32_t tickBase)
-      : out_(file), writer_(out_, seed, tickBase, Settings{}), tickBase_(tickBase) {}
+      : out_(file), writer_(out_, seed, tickBase, Settings{}, true), tickBase_(tickBase) {}
   bool open() const { return bool(out_); }
 
   void catchUp(const RollbackSession& session, long upTo) {

@@ -1,17 +1,9 @@
 #pragma once
 // The pause screen over play: no frame of play runs and the game's clock
 // stands still; the last frame stays on screen, dimmed, with how to go on.
-#include <cstdint>
-#include <string>
-
 #include "shell/game.h"
 
 namespace skyrend {
-
-// A caption shown over the canvas by the pause and options screens:
-// transparent, visible, text in colour 0xRRGGBB.
-LabelControl overlayCaption(int x, int y, int w, int h, int points, std::uint32_t colour,
-                            std::string text);
 
 // Reads the pause and options keys at the start of every step, so that a
 // key already held when play begins (a pad's Start that began the game)
