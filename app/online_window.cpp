@@ -10,6 +10,7 @@
 #include "app/online_common.h"
 #include "app/replay.h"
 #include "comforts/pause_screen.h"
+#include "online/local_options.h"
 #include "online/online_game.h"
 #include "online/online_input.h"
 #include "services/enet/enet_transport.h"
@@ -232,8 +233,11 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
   LocalInput localInput(parts);
   WindowLayout shown;
   const std::vector<LabelControl> silent = notice({"waiting for partner"});
+  // The options, this side's alone, opened from the pause.
+  LocalOptions mine(parts.keys, parts.events, parts.comforts);
   for (;;) {
-    const Input local = localInput.read(game.form);
+    mine.frame(game);
+    const Input local = mine.isOpen() ? mine.input() : localInput.read(game.form);
     const std::uint32_t now = monotonicMs();
     session.poll(now);
     for (const Request& r : session.advance(local, now)) side.online.carryOut(r, session);
@@ -249,10 +253,10 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
     }
     if (!session.running()) break;
     record();
-    shown = game.form;
+    shown = mine.isOpen() ? mine.layout() : game.form;
     if (session.interrupted())
       shown.overlay.insert(shown.overlay.end(), silent.begin(), silent.end());
-    parts.display.show(game.BACK, shown);
+    parts.display.show(mine.isOpen() ? mine.picture() : game.BACK, shown);
     parts.pacer.stretchNext(session.slowdown());
     parts.pacer.pace();
   }
