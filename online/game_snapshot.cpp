@@ -101,13 +101,14 @@ class Fnv1a {
     add(t.X);
     add(t.Y);
   }
+  // A label's words and the width they take are in each player's own
+  // language (the captions setting, which either may change during the
+  // game): the two sides agree on everything else.
   void add(const LabelControl& l) {
     add(std::int32_t(l.x));
     add(std::int32_t(l.y));
-    add(std::int32_t(l.w));
     add(std::int32_t(l.h));
     add(l.visible);
-    add(l.caption);
     add(l.textColor);
     add(l.opaque);
     add(l.backColor);

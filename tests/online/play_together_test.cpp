@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "flow/ending_screens.h"
 #include "online/local_options.h"
@@ -36,11 +37,16 @@ class PlayTogether : public ::testing::Test {
       sessions[std::size_t(i)] = std::make_unique<RollbackSession>(i ? link.b() : link.a(), s);
       peers[std::size_t(i)] = std::make_unique<Peer>(5);
     }
+    // As in the window, the shared game and the options share the player's
+    // comforts.
+    hostOptions = std::make_unique<LocalOptions>(hostKeys, hostEvents, peers[0]->g.ownComforts);
   }
 
-  // Frames on both sides until both have confirmed `step`.
+  // Frames on both sides until both have confirmed `step`, or a session
+  // ends (the games differ).
   void playTo(long step) {
-    while (confirmed(0) <= step || confirmed(1) <= step) {
+    while ((confirmed(0) <= step || confirmed(1) <= step) && sessions[0]->running() &&
+           sessions[1]->running()) {
       now += kFrameMs;
       link.setNow(now);
       for (int i = 0; i < 2; ++i) frame(i);
@@ -55,10 +61,9 @@ class PlayTogether : public ::testing::Test {
     Input input = side == 0 && step == kStart ? bits::ClickCM2 : script(side, step);
     if (side == 0) {
       hostKeys.releaseAll();
-      if (hostO(step)) hostKeys.hold(vk::O);
-      if (hostRight(step)) hostKeys.hold(vk::Right);
-      hostOptions.frame(peer.g);
-      if (hostOptions.isOpen()) input = hostOptions.input();
+      for (const int key : hostHolds(step)) hostKeys.hold(key);
+      hostOptions->frame(peer.g);
+      if (hostOptions->isOpen()) input = hostOptions->input();
     }
     for (const Request& r : session.advance(input, std::uint32_t(now))) {
       if (plant && r.kind == Request::Kind::Advance) plant(peer.g, r.step);
@@ -92,10 +97,8 @@ class PlayTogether : public ::testing::Test {
   // The host's own keyboard beside what it sends, for its options.
   ScriptedKeys hostKeys;
   ScriptedEvents hostEvents;
-  MemoryComforts hostComforts;
-  LocalOptions hostOptions{hostKeys, hostEvents, hostComforts};
-  std::function<bool(long)> hostO = [](long) { return false; };
-  std::function<bool(long)> hostRight = [](long) { return false; };
+  std::unique_ptr<LocalOptions> hostOptions;
+  std::function<std::vector<int>(long)> hostHolds = [](long) { return std::vector<int>{}; };
 };
 
 class WhoPaused : public PlayTogether, public ::testing::WithParamInterface<int> {};
@@ -118,36 +121,45 @@ TEST_P(WhoPaused, BothSidesSayWhoPaused) {
 INSTANTIATE_TEST_SUITE_P(Online, WhoPaused, ::testing::Values(0, 1));
 
 TEST_F(PlayTogether, TheOptionsOpenForOneSideAloneAndNeverReachTheSharedGame) {
-  // The joiner pauses; the host opens its options, changes a volume and
-  // closes them; opens them again, and the joiner's resume closes them.
+  // The joiner pauses; the host opens its options, turns its captions to
+  // English and closes them; opens them again, and the joiner's resume
+  // closes them.
   script = [](int side, long step) {
     if (side == 1 && (within(step, 260) || within(step, 400))) return bits::Pause;
     // What the host holds while its options are open never travels.
     if (side == 0 && step > kStart) return Input(bits::Fire | bits::Left);
     return Input(0);
   };
-  hostO = [](long step) { return within(step, 300) || within(step, 330) || within(step, 360); };
-  hostRight = [](long step) { return within(step, 315); };
+  hostHolds = [](long step) {
+    std::vector<int> keys;
+    if (within(step, 300) || within(step, 340) || within(step, 370)) keys.push_back(vk::O);
+    if (step >= 306 && step < 318 && step % 2 == 0) keys.push_back(vk::Down);  // to the captions
+    if (within(step, 322, 2)) keys.push_back(vk::Right);
+    return keys;
+  };
   playTo(290);
   ASSERT_EQ(peers[0]->g.screen(), Screen::Paused);
-  EXPECT_FALSE(hostOptions.isOpen());
+  EXPECT_FALSE(hostOptions->isOpen());
 
   playTo(310);
-  ASSERT_TRUE(hostOptions.isOpen());
-  EXPECT_EQ(hostOptions.layout().overlay.front().caption, "选项  OPTIONS");
+  ASSERT_TRUE(hostOptions->isOpen());
+  EXPECT_EQ(hostOptions->layout().overlay.front().caption, "选项  OPTIONS");
   for (const auto& p : peers) EXPECT_EQ(p->g.screens.depth(), 2u);
-  playTo(340);
-  EXPECT_FALSE(hostOptions.isOpen());
-  EXPECT_EQ(hostComforts.changes, 1);
+  playTo(350);
+  EXPECT_FALSE(hostOptions->isOpen());
+  EXPECT_EQ(peers[0]->g.comforts->settings().captions, Captions::English);
   // Paused, with nothing sent while the options were open: the shared game
   // stands exactly as it stood before they opened.
-  EXPECT_EQ(hashes(0)[299], hashes(0)[340]);
+  EXPECT_EQ(hashes(0)[299], hashes(0)[350]);
 
   playTo(380);
-  EXPECT_TRUE(hostOptions.isOpen());
-  playTo(420);
-  EXPECT_FALSE(hostOptions.isOpen());
+  EXPECT_TRUE(hostOptions->isOpen());
+  playTo(600);
+  EXPECT_FALSE(hostOptions->isOpen());
   EXPECT_EQ(peers[0]->g.screen(), Screen::Play);
+  // Each reads the status line in its own words, and the games agree.
+  EXPECT_EQ(peers[0]->g.form.LABEL1.caption, "Stage 1");
+  EXPECT_NE(peers[1]->g.form.LABEL1.caption, "Stage 1");
   expectSidesAgree();
 }
 
