@@ -37,11 +37,12 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::vector<ScriptAction>
   if (!options.record.empty()) {
     recordFile_.open(options.record);
     if (!recordFile_) throw UsageError("cannot write the replay " + options.record);
-    recorder_ =
-        std::make_unique<ReplayWriter>(recordFile_, seed, clock_.now(), comforts_->settings());
+    recorder_ = std::make_unique<ReplayWriter>(recordFile_, seed, clock_.now(),
+                                               comforts_->settings(), options.online());
   }
   game_ = std::make_unique<Game>(*platform_, seed);
   game_->comforts = comforts_.get();
+  game_->online = replay_ ? replay_->online : options.online();
   pacer_.onPace = [this] { onPace(); };
   if (!options_.soundLog.empty()) {
     soundLog_.open(options_.soundLog);

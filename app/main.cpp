@@ -166,6 +166,7 @@ int replayInWindow(const Options& options) {
                     replayer.events, replayer,       sv.pictures};
   Game game(platform, replayer.seed());
   game.comforts = &sv.comforts;
+  game.online = replayer.online();
   sv.display.keepFrames(shotWanted(options, 0));
   replayer.onStep = [&] {
     takeReplayPictures(options, game, sv.display, replayer.shownStep());

@@ -10,6 +10,7 @@
 #include "app/online_common.h"
 #include "app/replay.h"
 #include "comforts/pause_screen.h"
+#include "online/local_options.h"
 #include "online/online_game.h"
 #include "online/online_input.h"
 #include "services/enet/enet_transport.h"
@@ -79,6 +80,8 @@ class LocalInput {
           once_ |= bits::Escape;
           closed_ = true;
         });
+    int x = 0, y = 0;
+    if (parts_.events.takeClick(x, y)) once_ |= bits::Again;
     return Input(inputFromKeys(parts_.keys) | once_);
   }
   void played() { once_ = 0; }
@@ -150,7 +153,7 @@ class WaitingPicture {
 class ConfirmedRecording {
  public:
   ConfirmedRecording(const std::string& file, std::uint64_t seed, std::uint32_t tickBase)
-      : out_(file), writer_(out_, seed, tickBase, Settings{}), tickBase_(tickBase) {}
+      : out_(file), writer_(out_, seed, tickBase, Settings{}, true), tickBase_(tickBase) {}
   bool open() const { return bool(out_); }
 
   void catchUp(const RollbackSession& session, long upTo) {
@@ -260,8 +263,11 @@ OnlineEnd playOnlineInWindow(Transport& transport, const Greeting& greeting, con
   LocalInput localInput(parts);
   WindowLayout shown;
   const std::vector<LabelControl> silent = notice({"waiting for partner"});
+  // The options, this side's alone, opened from the pause.
+  LocalOptions mine(parts.keys, parts.events, parts.comforts);
   for (;;) {
-    const Input local = localInput.read(game.form);
+    mine.frame(game);
+    const Input local = mine.isOpen() ? mine.input() : localInput.read(game.form);
     const std::uint32_t now = monotonicMs();
     session.poll(now);
     for (const Request& r : session.advance(local, now)) side.online.carryOut(r, session);
@@ -276,10 +282,10 @@ OnlineEnd playOnlineInWindow(Transport& transport, const Greeting& greeting, con
     }
     if (!session.running()) break;
     record();
-    shown = game.form;
+    shown = mine.isOpen() ? mine.layout() : game.form;
     if (session.interrupted())
       shown.overlay.insert(shown.overlay.end(), silent.begin(), silent.end());
-    parts.display.show(game.BACK, shown);
+    parts.display.show(mine.isOpen() ? mine.picture() : game.BACK, shown);
     parts.pacer.stretchNext(session.slowdown());
     parts.pacer.pace();
   }

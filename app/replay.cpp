@@ -16,6 +16,7 @@ namespace {
 
 const char* const kMagic = "skyrend-replay 1";
 const char* const kSettingPrefix = "setting ";
+const char* const kOnline = "online";
 
 std::vector<std::string> splitOn(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -156,6 +157,11 @@ Replay readReplay(std::istream& in) {
       settingsText += setting + '\n';
       continue;
     }
+    if (text == kOnline) {
+      if (!r.steps.empty()) throw ReplayError(line, "'online' after the first step");
+      r.online = true;
+      continue;
+    }
     if (text.rfind("end", 0) == 0) {
       const long count = headerValue<long>(text, "end", line);
       if (count != long(r.steps.size())) {
@@ -198,10 +204,11 @@ Replay openReplay(const std::string& file) {
 }
 
 ReplayWriter::ReplayWriter(std::ostream& out, std::uint64_t seed, std::uint32_t tickBase,
-                           const Settings& settings)
+                           const Settings& settings, bool online)
     : out_(out) {
   errno = 0;
   out_ << kMagic << ' ' << kGameVersion << "\nseed " << seed << "\ntick-base " << tickBase << '\n';
+  if (online) out_ << kOnline << '\n';
   std::istringstream lines(formatGameSettings(settings));
   for (std::string line; std::getline(lines, line);) out_ << kSettingPrefix << line << '\n';
   check();

@@ -9,6 +9,7 @@
 //   skyrend-replay 1 VERSION   VERSION: the game that recorded it (older files have none)
 //   seed 123
 //   tick-base 1000000
+//   online                     two sides played it (none: one machine)
 //   setting NAME = VALUE       the settings' lines, as settings.ini has them (none: defaults)
 //   STEP TICK KEYS EVENTS      one line per step from 0, in order:
 //                              KEYS "-" or codes "37,17"; EVENTS "-" or a list of
@@ -49,6 +50,7 @@ struct Replay {
   std::uint64_t seed = 0;
   std::uint32_t tickBase = 0;
   Settings settings;
+  bool online = false;  // the game waits for both players where an online game does
   std::vector<ReplayStep> steps;
   bool cutShort = false;  // no end line: the recording did not finish
 };
@@ -80,7 +82,7 @@ Replay openReplay(const std::string& file);
 class ReplayWriter {
  public:
   ReplayWriter(std::ostream& out, std::uint64_t seed, std::uint32_t tickBase,
-               const Settings& settings);
+               const Settings& settings, bool online = false);
   void step(const ReplayStep& s);
   void finish();  // the end line; nothing may follow
 

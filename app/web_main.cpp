@@ -274,6 +274,7 @@ int main(int argc, char** argv) {
   // A replay plays with its own settings and leaves the player's alone.
   if (w.replay) {
     w.game->ownComforts.change(w.replay->settings);
+    w.game->online = w.replay->online;
   } else {
     w.comforts = std::make_unique<WebComforts>(w.liveInput, w.sound);
     w.game->comforts = w.comforts.get();

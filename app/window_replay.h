@@ -59,6 +59,7 @@ class WindowReplayer : public Pacer {
   std::function<void()> onStep;
   std::function<void()> onEnd;
   std::uint64_t seed() const { return replay_.seed; }
+  bool online() const { return replay_.online; }
   // The step whose picture was shown last (at onStep: the step just run).
   long shownStep() const { return long(next_) - 1; }
 

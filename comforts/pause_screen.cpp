@@ -10,6 +10,22 @@ namespace skyrend {
 
 namespace {
 
+// Online the options are this side's alone: the partner's game stays paused.
+const char* optionsLine(const Game& g) {
+  if (g.online)
+    return words(g, "O / 手柄 Y：本机选项  Options (yours alone)",
+                 "O / pad Y: Options (yours alone)");
+  return words(g, "O / 手柄 Y：选项  Options", "O / pad Y: Options");
+}
+
+// Online both see one pause, and the one that began it.
+LabelControl whoPaused(const Game& g, int top) {
+  const std::string text = g.pause.by == 2
+                               ? words(g, "玩家 2 暂停  Player 2 paused", "Player 2 paused")
+                               : words(g, "玩家 1 暂停  Player 1 paused", "Player 1 paused");
+  return overlayCaption(250, top + 160, 400, 30, 16, 0xFFFFFF, text);
+}
+
 // The frozen frame, greyed and darkened, with a darker band and a soft red
 // light behind the captions, as the title lights its menu.
 void drawPausePicture(Game& g) {
@@ -25,33 +41,21 @@ void drawPausePicture(Game& g) {
       overlayCaption(
           200, top + 290, 460, 24, 13, 0xFFFFFF,
           words(g, "P / Pause / 手柄 Start：继续  Resume", "P / Pause / pad Start: Resume")),
-      overlayCaption(200, top + 320, 460, 24, 13, 0xFFFFFF,
-                     words(g, "O / 手柄 Y：选项  Options", "O / pad Y: Options")),
+      overlayCaption(200, top + 320, 460, 24, 13, 0xFFFFFF, optionsLine(g)),
       overlayCaption(200, top + 350, 460, 24, 13, 0xFFFFFF,
                      words(g, "Esc / 按住手柄 Back 一秒：退出  Quit (hold Back 1 s)",
                            "Esc / hold pad Back 1 s: Quit")),
   };
+  if (g.online) g.form.overlay.push_back(whoPaused(g, top));
 }
 
 }  // namespace
 
-LabelControl overlayCaption(int x, int y, int w, int h, int points, std::uint32_t colour,
-                            std::string text) {
-  LabelControl l;
-  l.x = x;
-  l.y = y;
-  l.w = w;
-  l.h = h;
-  l.points = points;
-  l.textColor = colour;
-  l.caption = std::move(text);
-  l.visible = true;
-  return l;
-}
-
 void readComfortKeys(Game& g) {
-  const bool held = g.keyHeld(vk::P) || g.keyHeld(vk::Pause);
+  const bool player1 = g.keyHeld(vk::P) || g.keyHeld(vk::Pause);
+  const bool held = player1 || g.keyHeld(vk::Player2Pause);
   g.pause.pressed = held && !g.pause.keyHeld;
+  if (g.pause.pressed) g.pause.by = player1 ? 1 : 2;
   g.pause.keyHeld = held;
   const bool options = g.keyHeld(vk::O);
   g.pause.optionsPressed = options && !g.pause.optionsKeyHeld;

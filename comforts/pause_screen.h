@@ -9,11 +9,6 @@
 
 namespace skyrend {
 
-// A caption shown over the canvas by the pause and options screens:
-// transparent, visible, text in colour 0xRRGGBB.
-LabelControl overlayCaption(int x, int y, int w, int h, int points, std::uint32_t colour,
-                            std::string text);
-
 // Reads the pause and options keys at the start of every step, so that a
 // key already held when play begins (a pad's Start that began the game)
 // does not count as a press.

@@ -1,5 +1,6 @@
 #include "flow/ending_screens.h"
 
+#include <string>
 #include <utility>
 
 #include "shell/drawing.h"
@@ -85,11 +86,46 @@ bool playAgainAsked(Game& g) {
   return pressed || clicked;
 }
 
+bool player2Pressed(Game& g) {
+  const bool held = g.keyHeld(vk::Player2Again);
+  const bool was = std::exchange(g.player2AgainHeld, held);
+  return held && !was;
+}
+
+// Under the banner, while one player waits for the other.
+void showWhoWaits(Game& g) {
+  g.form.overlay.clear();
+  if (g.againAsked[0] == g.againAsked[1]) return;
+  const std::string text = g.againAsked[0]
+                               ? words(g, "玩家 1 想再玩一局  Player 1 wants to play again",
+                                       "Player 1 wants to play again")
+                               : words(g, "玩家 2 想再玩一局  Player 2 wants to play again",
+                                       "Player 2 wants to play again");
+  g.form.overlay.push_back(overlayCaption(400, 500, 360, 24, 13, 0xFFFF00, text));
+}
+
+// Online a new game begins once both players have asked: the host with the
+// usual keys or a click, the joiner with its own. An ask stands until the
+// other's comes.
+bool bothAskedAgain(Game& g) {
+  if (playAgainAsked(g)) g.againAsked[0] = true;
+  if (player2Pressed(g)) g.againAsked[1] = true;
+  showWhoWaits(g);
+  return g.againAsked[0] && g.againAsked[1];
+}
+
 // Esc or a close request still ends the program; the ways of playing again
 // give a new game from the title, within the same step.
 void answerStillScreen(Game& g) {
   if (endOnEscOrClose(g)) return;
-  if (playAgainAsked(g)) g.screens.switchTo(Screen::Title);
+  if (g.online ? bothAskedAgain(g) : playAgainAsked(g)) g.screens.switchTo(Screen::Title);
+}
+
+// Keys already held as the screen begins are no press.
+void latchAgainKeys(Game& g) {
+  g.againKeyHeld = againKeysHeld(g);
+  g.player2AgainHeld = g.keyHeld(vk::Player2Again);
+  g.againAsked = {};
 }
 
 }  // namespace
@@ -98,7 +134,7 @@ void enterVictory(Game& g) {
   // MusicFile keeps naming the last stage's track.
   switchMusic(g, sounds::kVictoryMusic);
   fillWindowWithBack(g);
-  g.againKeyHeld = againKeysHeld(g);
+  latchAgainKeys(g);
 }
 
 void victoryStep(Game& g) {
@@ -115,7 +151,7 @@ void enterGameOver(Game& g) {
   // The planes fall where play left the canvas, under the status line.
   g.fallIteration = 0;
   g.planesFalling = true;
-  g.againKeyHeld = againKeysHeld(g);
+  latchAgainKeys(g);
 }
 
 void gameOverStep(Game& g) {

@@ -5,7 +5,8 @@ namespace skyrend {
 
 // On both still pictures Esc or a close request ends the program, and
 // Enter or 1, a click or a tap, or a pad's Start begins a new game from the
-// title.
+// title; online, once both players have asked, the picture saying who
+// waits until then.
 
 // The victory screen: entered once, then one still picture per step.
 void enterVictory(Game& g);

@@ -14,6 +14,8 @@ void saveGame(const Game& g, GameSnapshot& out) {
   out.fallIteration = g.fallIteration;
   out.planesFalling = g.planesFalling;
   out.againKeyHeld = g.againKeyHeld;
+  out.againAsked = g.againAsked;
+  out.player2AgainHeld = g.player2AgainHeld;
   out.P1LastShot = g.P1LastShot;
   out.P2LastShot = g.P2LastShot;
   out.pauseKeyHeld = g.pause.keyHeld;
@@ -23,6 +25,7 @@ void saveGame(const Game& g, GameSnapshot& out) {
   out.pauseSince = g.pause.since;
   out.pauseBehindMs = g.pause.behindMs;
   out.pauseStops = g.pause.stops;
+  out.pauseBy = g.pause.by;
   out.optionsRow = g.options.row;
   out.optionsBinding = g.options.binding;
   out.optionsHeld = g.options.held;
@@ -42,6 +45,8 @@ void loadGame(Game& g, const GameSnapshot& in) {
   g.fallIteration = in.fallIteration;
   g.planesFalling = in.planesFalling;
   g.againKeyHeld = in.againKeyHeld;
+  g.againAsked = in.againAsked;
+  g.player2AgainHeld = in.player2AgainHeld;
   g.P1LastShot = in.P1LastShot;
   g.P2LastShot = in.P2LastShot;
   g.pause.keyHeld = in.pauseKeyHeld;
@@ -51,6 +56,7 @@ void loadGame(Game& g, const GameSnapshot& in) {
   g.pause.since = in.pauseSince;
   g.pause.behindMs = in.pauseBehindMs;
   g.pause.stops = in.pauseStops;
+  g.pause.by = in.pauseBy;
   g.options.row = in.optionsRow;
   g.options.binding = in.optionsBinding;
   g.options.held = in.optionsHeld;
@@ -95,13 +101,14 @@ class Fnv1a {
     add(t.X);
     add(t.Y);
   }
+  // A label's words and the width they take are in each player's own
+  // language (the captions setting, which either may change during the
+  // game): the two sides agree on everything else.
   void add(const LabelControl& l) {
     add(std::int32_t(l.x));
     add(std::int32_t(l.y));
-    add(std::int32_t(l.w));
     add(std::int32_t(l.h));
     add(l.visible);
-    add(l.caption);
     add(l.textColor);
     add(l.opaque);
     add(l.backColor);
@@ -165,6 +172,8 @@ std::uint64_t hashSnapshot(const GameSnapshot& s) {
   h.add(std::int32_t(s.fallIteration));
   h.add(s.planesFalling);
   h.add(s.againKeyHeld);
+  h.add(s.againAsked);
+  h.add(s.player2AgainHeld);
   h.add(s.P1LastShot);
   h.add(s.P2LastShot);
   h.add(s.pauseKeyHeld);
@@ -174,6 +183,7 @@ std::uint64_t hashSnapshot(const GameSnapshot& s) {
   h.add(s.pauseSince);
   h.add(s.pauseBehindMs);
   h.add(std::int32_t(s.pauseStops));
+  h.add(std::int32_t(s.pauseBy));
   h.add(std::int32_t(s.optionsRow));
   h.add(s.optionsBinding);
   h.add(s.optionsHeld);

@@ -22,6 +22,8 @@ struct GameSnapshot {
   int fallIteration = 0;
   bool planesFalling = false;
   bool againKeyHeld = false;  // the still screens' play-again key
+  std::array<bool, 2> againAsked{};
+  bool player2AgainHeld = false;
   Long P1LastShot = 0;
   Long P2LastShot = 0;
   // The pause and options screens' own values, without their pictures.
@@ -29,6 +31,7 @@ struct GameSnapshot {
   bool optionsKeyHeld = false, optionsPressed = false;
   std::uint32_t pauseSince = 0, pauseBehindMs = 0;
   int pauseStops = 0;
+  int pauseBy = 0;
   int optionsRow = 0;
   bool optionsBinding = false;
   std::array<bool, 256> optionsHeld{};

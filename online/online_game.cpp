@@ -37,7 +37,9 @@ std::uint32_t stepTime(std::uint32_t tickBase, long step) {
 
 OnlineGame::OnlineGame(Game& g, ScriptedKeys& keys, ScriptedEvents& events, VirtualClock& clock,
                        OnlineSound& sound, std::uint32_t tickBase)
-    : g_(g), keys_(keys), events_(events), clock_(clock), sound_(sound), tickBase_(tickBase) {}
+    : g_(g), keys_(keys), events_(events), clock_(clock), sound_(sound), tickBase_(tickBase) {
+  g_.online = true;
+}
 
 void OnlineGame::carryOut(const Request& request, RollbackSession& session) {
   switch (request.kind) {

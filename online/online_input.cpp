@@ -19,7 +19,10 @@ constexpr KeyBit kPlane2[] = {{bits::Left, vk::A},
                               {bits::Up, vk::W},
                               {bits::Down, vk::S},
                               {bits::Fire, vk::J}};
-constexpr KeyBit kEither[] = {{bits::Escape, vk::Escape}, {bits::Pause, vk::P}};
+constexpr KeyBit kHost[] = {
+    {bits::Escape, vk::Escape}, {bits::Pause, vk::P}, {bits::Again, vk::Enter}};
+constexpr KeyBit kJoiner[] = {
+    {bits::Escape, vk::Escape}, {bits::Pause, vk::Player2Pause}, {bits::Again, vk::Player2Again}};
 constexpr KeyBit kHostOnly[] = {
     {bits::Key1, vk::Key1}, {bits::Key2, vk::Key2}, {bits::Key3, vk::Key3}};
 
@@ -44,8 +47,9 @@ Input inputFromKeys(Keys& keys) {
       if (keys.held(k.key)) input |= k.bit;
   };
   read(kPlane1);
-  read(kEither);
+  read(kHost);
   read(kHostOnly);
+  if (keys.held(vk::Key1)) input |= bits::Again;
   return input;
 }
 
@@ -56,7 +60,8 @@ void applyInputs(const std::array<Input, 2>& inputs, ScriptedKeys& keys, Scripte
       WindowLayout{}, [](Button) {}, [] {});
   holdKeys(inputs[0], kPlane1, keys);
   holdKeys(inputs[1], kPlane2, keys);
-  for (const Input input : inputs) holdKeys(input, kEither, keys);
+  holdKeys(inputs[0], kHost, keys);
+  holdKeys(inputs[1], kJoiner, keys);
   holdKeys(inputs[0], kHostOnly, keys);
   queueClicks(inputs[0], events);
 }

@@ -2,7 +2,8 @@
 // A side's controls at one step, as the bits that travel to the partner.
 // Each side flies its own plane with its own keys; the game hears the
 // host's as player 1's keys and the joiner's as player 2's. The title's
-// keys and buttons are the host's alone; Esc and the pause are either's.
+// keys and buttons are the host's alone; Esc, the pause and playing again
+// are either's, the last two told apart by whose they are.
 #include <array>
 #include <cstdint>
 
@@ -25,11 +26,13 @@ constexpr Input Pause = 1 << 9;
 constexpr Input ClickCM1 = 1 << 10;
 constexpr Input ClickCM2 = 1 << 11;
 constexpr Input ClickCM3 = 1 << 12;
-constexpr Input All = (1 << 13) - 1;
+constexpr Input Again = 1 << 13;  // Enter or 1, or a click on no button
+constexpr Input All = (1 << 14) - 1;
 }  // namespace bits
 
 // The bits of a side's own keys: its plane on player 1's keys, Esc, the
-// title's keys and the pause key.
+// title's keys, the pause key and playing again (a click on no button adds
+// to it).
 Input inputFromKeys(Keys& keys);
 
 // Holds the keys and queues the clicks that the two sides' inputs stand

@@ -41,6 +41,10 @@ constexpr int Pause = 19;
 constexpr int O = 79;
 constexpr int P = 80;
 constexpr int AutoPause = 232;
+// Online the game hears the host's pause and play-again as P and Enter, and
+// the joiner's as these, no keys either, so that it can tell who asked.
+constexpr int Player2Pause = 233;
+constexpr int Player2Again = 234;
 // Keys of the options screen besides the arrows.
 constexpr int Enter = 13;
 constexpr int Back = 8;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/comforts.h"
@@ -47,6 +48,7 @@ struct PauseState {
   std::uint32_t since = 0;     // the platform clock when the game's clock stopped
   std::uint32_t behindMs = 0;  // stopped time, all stops together
   int stops = 0;               // screens over the game holding its clock (options over a pause)
+  int by = 0;                  // the player whose key went down last: 1, or 2 online
   Surface frozen;              // the last frame of play, undimmed
 };
 
@@ -122,6 +124,14 @@ struct Game : GameState {
   // Enter or 1 (a pad's Start holds 1 too) as the last step of an ending
   // screen saw them: only a new press starts again.
   bool againKeyHeld = false;
+  // Online a new game waits for both players: who has asked on this ending
+  // screen, and the joiner's play-again at the last step.
+  std::array<bool, 2> againAsked{};
+  bool player2AgainHeld = false;
+
+  // Two sides share this game online. Set before the first step, the same
+  // on both and never changed, so no save or hash needs it.
+  bool online = false;
 
   // The play loop's own values: each player's last-shot time, alive as long
   // as the loop runs.
@@ -143,6 +153,22 @@ struct Game : GameState {
 // with the English captions, English alone.
 inline const char* words(const Game& g, const char* usual, const char* english) {
   return g.comforts->settings().captions == Captions::English ? english : usual;
+}
+
+// A caption shown over the canvas (the pause, the options, online notices):
+// transparent, visible, text in colour 0xRRGGBB.
+inline LabelControl overlayCaption(int x, int y, int w, int h, int points, std::uint32_t colour,
+                                   std::string text) {
+  LabelControl l;
+  l.x = x;
+  l.y = y;
+  l.w = w;
+  l.h = h;
+  l.points = points;
+  l.textColor = colour;
+  l.caption = std::move(text);
+  l.visible = true;
+  return l;
 }
 
 // Milliseconds from `earlier` to `later` on the wrapping 32-bit tick counter.

@@ -158,6 +158,11 @@ TEST(Replay, RoundTripsEveryKindOfStepWithItsVersionAndSettings) {
   const Replay o = readReplay(old);
   EXPECT_EQ(o.version, "");
   EXPECT_EQ(o.settings, Settings{});
+  EXPECT_FALSE(r.online || o.online);
+  // An online game's recording says so, to wait for both players again.
+  std::stringstream online;
+  ReplayWriter(online, 7, 0, settings, true).finish();
+  EXPECT_TRUE(readReplay(online).online);
 }
 
 TEST(Replay, ADamagedFileIsRefusedWithItsLineAndReason) {
@@ -182,6 +187,7 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLineAndReason) {
       {head + "0 100 - key:0\nend 1\n", 4, "unknown event"},
       {head + "setting mute = maybe\n0 100 - -\nend 1\n", 4, "bad setting"},
       {head + "0 100 - -\nsetting mute = yes\nend 1\n", 5, "after the first step"},
+      {head + "0 100 - -\nonline\nend 1\n", 5, "after the first step"},
       {"skyrend-replay 12\n", 1, "not a replay"},
       {head + "0 -5 - -\nend 1\n", 4, "bad clock"},
       {head + "0 100 - -\nend 7\n", 5, "end says 7"},

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The hash sees what the rules read: the random generator, the screen's
-// own values, a caption.
+// own values, a label; not a label's words, which are in each player's own
+// language.
 TEST(OnlineState, TheHashSeesEveryKindOfValue) {
   Peer peer(7);
   const std::uint64_t before = peer.hashNow();
@@ -118,7 +119,7 @@ TEST(OnlineState, TheHashSeesEveryKindOfValue) {
       [](Game& g) { g.fallIteration += 1; },
       [](Game& g) { g.pause.behindMs += 1; },
       [](Game& g) { g.form.CM2.visible = !g.form.CM2.visible; },
-      [](Game& g) { g.form.Label4.caption += "."; },
+      [](Game& g) { g.form.Label4.visible = !g.form.Label4.visible; },
       [](Game& g) { g.MusicFile += "x"; },
   };
   for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -128,6 +129,9 @@ TEST(OnlineState, TheHashSeesEveryKindOfValue) {
     peer.online.load(0);
     EXPECT_EQ(peer.hashNow(), before) << "change " << i << " undone by a load";
   }
+  peer.g.form.Label4.caption += ".";
+  peer.g.form.LABEL1.w += 50;
+  EXPECT_EQ(peer.hashNow(), before);
 }
 
 }  // namespace
