@@ -32,13 +32,35 @@ class NoPacing : public Pacer {
   void pace() override {}
 };
 
+// The window as the online game sees it: the game's end leaves it up, for
+// the title that follows; whoever opened it closes it.
+class WindowKeptOpen : public Display {
+ public:
+  explicit WindowKeptOpen(Display& window) : window_(window) {}
+  void SetCooperativeLevel(const std::string& window, std::int32_t flags) override {
+    window_.SetCooperativeLevel(window, flags);
+  }
+  void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate,
+                      std::int32_t flags) override {
+    window_.SetDisplayMode(width, height, bitsPerPixel, refreshRate, flags);
+  }
+  void RestoreDisplayMode() override {}
+  void show(const Surface& canvas, const WindowLayout& layout) override {
+    window_.show(canvas, layout);
+  }
+
+ private:
+  Display& window_;
+};
+
 // The game on the virtual services the two sides' inputs drive; its
 // picture, sound and pictures are the window's own.
 struct WindowGame {
   WindowGame(const WindowParts& parts, std::uint64_t seed, std::uint32_t tickBase)
       : clock(tickBase),
         sound(parts.sound),
-        platform{keys, clock, sound, parts.display, events, noPacing, parts.pictures},
+        display(parts.display),
+        platform{keys, clock, sound, display, events, noPacing, parts.pictures},
         game(platform, seed),
         online(game, keys, events, clock, sound, tickBase) {
     game.comforts = &parts.comforts;
@@ -49,6 +71,7 @@ struct WindowGame {
   VirtualClock clock;
   ScriptedEvents events;
   OnlineSound sound;
+  WindowKeptOpen display;
   NoPacing noPacing;
   Platform platform;
   Game game;
