@@ -129,7 +129,7 @@ LabelControl centred(int y, int points, const std::string& text) {
 // that they read over any picture.
 std::vector<LabelControl> notice(const std::vector<std::string>& lines) {
   constexpr int kTop = 250;
-  LabelControl band = overlayCaption(180, kTop - 10, 440, 0, 12, 0, "");
+  LabelControl band = overlayCaption(100, kTop - 10, 600, 0, 12, 0, "");
   band.opaque = true;
   band.backColor = WindowLayout{}.backColor;
   std::vector<LabelControl> labels{band};
@@ -245,7 +245,7 @@ int runOnlineInWindow(const Options& options, WindowParts parts, const std::stri
 
 void showSessionEnd(const WindowParts& parts, const std::string& message) {
   WindowLayout layout;
-  layout.overlay = notice({message, "Esc / Enter"});
+  layout.overlay = notice({"联机结束  Online game over", message, "Esc / Enter"});
   const Surface canvas(kCanvasW, kCanvasH, rgbPixel(0, 0, 0));
   const std::uint32_t until = monotonicMs() + kEndNoticeMs;
   bool dismissed = false;
