@@ -34,9 +34,7 @@ struct Presses {
 };
 
 bool anyPressed(Game& g, std::initializer_list<int> keys) {
-  bool any = false;
-  for (const int k : keys) any = newlyPressed(g, g.lobbyScreen.held, k) || any;
-  return any;
+  return anyNewlyPressed(g, g.lobbyScreen.held, keys);
 }
 
 Presses readPresses(Game& g) {
@@ -63,20 +61,12 @@ LabelControl line(Game& g, int n, std::uint32_t colour, const std::string& text)
                         text);
 }
 
-void shadeRect(Game& g, int x, int y, int w, int h, Pixel colour, int alpha) {
-  const Surface shade(w, h, colour);
-  fxAlphaBlend(g.BACK, x, y, w, h, shade, 0, 0, w, h, alpha, kKeyGreen, 0);
-}
-
 // The title, dimmed, under a panel; the chosen row lit as the options light theirs.
 void drawBackdrop(Game& g, int litLine) {
-  const Surface& under = g.lobbyScreen.covered.picture;
-  fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, under, 0, 0, kCanvasW, kCanvasH, -70, 0);
-  shadeRect(g, 0, 0, kCanvasW, kCanvasH, rgbPixel(0, 0, 24), 120);
-  shadeRect(g, kPanelX, kPanelY, kPanelW, kPanelH, rgbPixel(0, 0, 40), 170);
-  fxLight(g.BACK, 400, kPanelY, fxRGB(255, 0, 0), 220, 80, 30, 1);
+  LobbyScreenState& ls = g.lobbyScreen;
+  dimUnderPanel(g, ls.covered.picture, ls.shade, kPanelX, kPanelY, kPanelW, kPanelH, kPanelY);
   if (litLine >= 0)
-    shadeRect(g, kLineX - 10, kFirstLine + litLine * kLineH - 4, kLineW + 20, kLineH - 2,
+    shadeRect(g, ls.shade, kLineX - 10, kFirstLine + litLine * kLineH - 4, kLineW + 20, kLineH - 2,
               rgbPixel(200, 0, 0), 120);
 }
 
@@ -323,6 +313,7 @@ void enterOnline(Game& g) {
 void leaveOnline(Game& g) {
   g.platform.events.wantText(false);
   uncoverScreen(g, g.lobbyScreen.covered);
+  g.lobbyScreen.shade = Surface();
   g.lobbyScreen.leaving = false;
 }
 

@@ -40,12 +40,8 @@ struct Presses {
 
 bool pressed(Game& g, int key) { return newlyPressed(g, g.options.held, key); }
 
-// Reads every one of the keys, so that none keeps a stale state, and says
-// whether any of them was pressed.
 bool anyPressed(Game& g, std::initializer_list<int> keys) {
-  bool any = false;
-  for (const int k : keys) any = pressed(g, k) || any;
-  return any;
+  return anyNewlyPressed(g, g.options.held, keys);
 }
 
 Presses readPresses(Game& g) {
@@ -92,14 +88,8 @@ void bind(Settings& s, int row, int key) {
   settingOf(row).set(s, key);
 }
 
-// One canvas-sized scratch surface for every colour, filled over just the
-// part shaded: a surface kept per colour would hold on to a canvas each.
 void shadeRect(Game& g, int x, int y, int w, int h, Pixel colour, int alpha) {
-  Surface& shade = g.options.shade;
-  if (shade.empty()) shade = Surface(kCanvasW, kCanvasH);
-  const int filledW = std::clamp(w, 0, kCanvasW), filledH = std::clamp(h, 0, kCanvasH);
-  for (int row = 0; row < filledH; ++row) std::fill_n(shade.row(row), filledW, colour);
-  fxAlphaBlend(g.BACK, x, y, w, h, shade, 0, 0, w, h, alpha, kKeyGreen, 0);
+  skyrend::shadeRect(g, g.options.shade, x, y, w, h, colour, alpha);
 }
 
 // A caption of one line at its point size.
@@ -161,11 +151,7 @@ const Surface& backdrop(const Game& g) {
 }
 
 void draw(Game& g) {
-  const Surface& under = backdrop(g);
-  fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, under, 0, 0, kCanvasW, kCanvasH, -70, 0);
-  shadeRect(g, 0, 0, kCanvasW, kCanvasH, rgbPixel(0, 0, 24), 120);
-  shadeRect(g, kPanelX, kPanelY, kPanelW, kPanelH, rgbPixel(0, 0, 40), 170);
-  fxLight(g.BACK, 400, 40, fxRGB(255, 0, 0), 220, 80, 30, 1);
+  dimUnderPanel(g, backdrop(g), g.options.shade, kPanelX, kPanelY, kPanelW, kPanelH, 40);
   const int top = g.form.backY;
   auto& labels = g.form.overlay;
   labels.clear();

@@ -1,5 +1,6 @@
 #include "comforts/pause_screen.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "services/effects.h"
@@ -98,6 +99,27 @@ bool newlyPressed(Game& g, std::array<bool, 256>& held, int key) {
   const bool down = g.keyHeld(key);
   const bool was = std::exchange(held[std::size_t(key)], down);
   return down && !was;
+}
+
+bool anyNewlyPressed(Game& g, std::array<bool, 256>& held, std::initializer_list<int> keys) {
+  bool any = false;
+  for (const int k : keys) any = newlyPressed(g, held, k) || any;
+  return any;
+}
+
+void shadeRect(Game& g, Surface& scratch, int x, int y, int w, int h, Pixel colour, int alpha) {
+  if (scratch.empty()) scratch = Surface(kCanvasW, kCanvasH);
+  const int filledW = std::clamp(w, 0, kCanvasW), filledH = std::clamp(h, 0, kCanvasH);
+  for (int row = 0; row < filledH; ++row) std::fill_n(scratch.row(row), filledW, colour);
+  fxAlphaBlend(g.BACK, x, y, w, h, scratch, 0, 0, w, h, alpha, kKeyGreen, 0);
+}
+
+void dimUnderPanel(Game& g, const Surface& under, Surface& scratch, int x, int y, int w, int h,
+                   int lightY) {
+  fxSaturation(g.BACK, 0, 0, kCanvasW, kCanvasH, under, 0, 0, kCanvasW, kCanvasH, -70, 0);
+  shadeRect(g, scratch, 0, 0, kCanvasW, kCanvasH, rgbPixel(0, 0, 24), 120);
+  shadeRect(g, scratch, x, y, w, h, rgbPixel(0, 0, 40), 170);
+  fxLight(g.BACK, 400, lightY, fxRGB(255, 0, 0), 220, 80, 30, 1);
 }
 
 void enterPause(Game& g) {

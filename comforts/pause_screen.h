@@ -3,6 +3,7 @@
 // stands still; the last frame stays on screen, dimmed, with how to go on.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "shell/game.h"
@@ -33,6 +34,19 @@ void uncoverScreen(Game& g, CoveredScreen& covered);
 // A key of a screen's own went down since that screen last looked; `held`
 // remembers each key's state there.
 bool newlyPressed(Game& g, std::array<bool, 256>& held, int key);
+// Whether any of `keys` went down; reads every one of them, so that none
+// keeps a stale state.
+bool anyNewlyPressed(Game& g, std::array<bool, 256>& held, std::initializer_list<int> keys);
+
+// Shades part of the canvas with a colour through `scratch`: one
+// canvas-sized surface for every colour, filled over just the part shaded
+// (a surface kept per colour would hold on to a canvas each). The screen
+// gives `scratch` back when it closes.
+void shadeRect(Game& g, Surface& scratch, int x, int y, int w, int h, Pixel colour, int alpha);
+// How the options and online screens begin their picture: the screen below
+// greyed and darkened, a darker panel and a soft red light at `lightY`.
+void dimUnderPanel(Game& g, const Surface& under, Surface& scratch, int x, int y, int w, int h,
+                   int lightY);
 
 void enterPause(Game& g);
 void pauseStep(Game& g);

@@ -73,6 +73,7 @@ struct LobbyScreenState {
   bool leaving = false;              // Esc went down: back to the title once it is let go
   std::array<bool, 256> held{};
   CoveredScreen covered;
+  Surface shade;  // scratch for the panel's shading, given back when the screen closes
 };
 
 struct Game : GameState {
